@@ -1,0 +1,62 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing, then configures
+# and builds into build/. Prints nothing when there is nothing to do.
+
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR="$ROOT/build"
+
+# What building and running the game needs.
+PACKAGES=(
+    build-essential cmake
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-ipafont-gothic fonts-motoya-l-maruberi
+)
+
+missing_packages() {
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+            || printf '%s\n' "$pkg"
+    done
+}
+
+# install_packages <package...>: installs those not yet installed, with sudo when not root.
+install_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Missing packages (${missing[*]}); run as root or install sudo." >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    local log
+    log=$(mktemp)
+    if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+           "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing packages failed." >&2
+        exit 1
+    fi
+    rm -f "$log"
+}
+
+# build_tree <dir> [cmake options...]: configures (once) and builds, quietly unless it fails.
+build_tree() {
+    local dir=$1
+    shift
+    local log
+    log=$(mktemp)
+    if ! { cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" &&
+           cmake --build "$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Build failed." >&2
+        exit 1
+    fi
+    rm -f "$log"
+}

@@ -1,0 +1,118 @@
+#include "platform/conversions.h"
+#include "platform/error.h"
+#include "platform/programpath.h"
+
+#include <QtTest>
+
+using namespace kuromine;
+
+class TestConversions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strToInt_data();
+    void strToInt();
+    void intToStr_data();
+    void intToStr();
+    void changeFileExt_data();
+    void changeFileExt();
+};
+
+void TestConversions::strToInt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("single digit") << QByteArray("7") << true << 7;
+    QTest::newRow("zero") << QByteArray("0") << true << 0;
+    QTest::newRow("leading zeros") << QByteArray("0012") << true << 12;
+    QTest::newRow("plus sign") << QByteArray("+5") << true << 5;
+    QTest::newRow("minus sign") << QByteArray("-42") << true << -42;
+    QTest::newRow("hexadecimal") << QByteArray("$1F") << true << 31;
+    QTest::newRow("hexadecimal lower case") << QByteArray("$ff") << true << 255;
+    QTest::newRow("negative hexadecimal") << QByteArray("-$10") << true << -16;
+    QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483648LL);
+    QTest::newRow("largest hexadecimal") << QByteArray("$7FFFFFFF") << true << 2147483647;
+    QTest::newRow("one past largest") << QByteArray("2147483648") << false << 0;
+    QTest::newRow("one past smallest") << QByteArray("-2147483649") << false << 0;
+    QTest::newRow("hexadecimal past 31 bits") << QByteArray("$80000000") << false << 0;
+    QTest::newRow("far beyond 64 bits") << QByteArray("99999999999999999999999") << false << 0;
+    QTest::newRow("empty") << QByteArray("") << false << 0;
+    QTest::newRow("sign alone") << QByteArray("-") << false << 0;
+    QTest::newRow("dollar alone") << QByteArray("$") << false << 0;
+    QTest::newRow("letter") << QByteArray("a") << false << 0;
+    QTest::newRow("hex digit without prefix") << QByteArray("1F") << false << 0;
+    QTest::newRow("0x prefix") << QByteArray("0x1F") << false << 0;
+    QTest::newRow("leading blank") << QByteArray(" 5") << false << 0;
+    QTest::newRow("trailing blank") << QByteArray("5 ") << false << 0;
+    QTest::newRow("two signs") << QByteArray("--5") << false << 0;
+    QTest::newRow("sign after dollar") << QByteArray("$-5") << false << 0;
+    QTest::newRow("full-width digit") << QByteArray("１") << false << 0;
+    QTest::newRow("embedded NUL") << QByteArray("5\0", 2) << false << 0;
+}
+
+void TestConversions::strToInt()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, converts);
+    QFETCH(int, value);
+
+    const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
+    QCOMPARE(TryStrToInt(view).has_value(), converts);
+    if (converts) {
+        QCOMPARE(StrToInt(view), value);
+        return;
+    }
+    try {
+        (void)StrToInt(view);
+        QFAIL("converted");
+    } catch (const PlatformError &error) {
+        if (!text.contains('\0')) // what() ends at a NUL
+            QCOMPARE(QByteArray(error.what()), "'" + text + "' は整数ではありません");
+    }
+}
+
+void TestConversions::intToStr_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("score") << 10000 << "10000";
+    QTest::newRow("negative") << -7 << "-7";
+    QTest::newRow("smallest") << int(-2147483648LL) << "-2147483648";
+}
+
+void TestConversions::intToStr()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(IntToStr(value)), text);
+}
+
+void TestConversions::changeFileExt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("changed");
+
+    QTest::newRow("extension replaced") << "/opt/game/game.exe" << "/opt/game/game.ini";
+    QTest::newRow("no extension") << "/opt/game/kuromine" << "/opt/game/kuromine.ini";
+    QTest::newRow("dot in a folder name") << "/opt/v1.0/kuromine" << "/opt/v1.0/kuromine.ini";
+    QTest::newRow("last dot counts") << "/opt/a.b.c" << "/opt/a.b.ini";
+    QTest::newRow("trailing dot") << "/opt/kuromine." << "/opt/kuromine.ini";
+    QTest::newRow("bare name") << "kuromine" << "kuromine.ini";
+    QTest::newRow("japanese folder") << "/home/u/ゲーム フォルダ/kuromine"
+                                     << "/home/u/ゲーム フォルダ/kuromine.ini";
+}
+
+void TestConversions::changeFileExt()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, changed);
+    QCOMPARE(QString::fromStdString(ChangeFileExt(path.toStdString(), ".ini")), changed);
+}
+
+QTEST_GUILESS_MAIN(TestConversions)
+#include "tst_conversions.moc"
