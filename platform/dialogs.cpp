@@ -1,0 +1,88 @@
+#include "platform/dialogs.h"
+
+#include "platform/error.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace kuromine {
+
+namespace {
+
+QString &title()
+{
+    static QString value;
+    return value;
+}
+
+// A message box centred on the screen rather than on its window. Its window stays its parent,
+// so the window manager keeps it above that window and hands the focus back when it closes.
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box
+        if (const QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+};
+
+void showBox(QMessageBox::Icon icon, const QString &text)
+{
+    ScreenCentredBox box(icon, applicationTitle(), text, QMessageBox::Ok,
+                         QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void setApplicationTitle(const QString &value)
+{
+    title() = value;
+}
+
+QString applicationTitle()
+{
+    return title();
+}
+
+void ShowMessage(const std::string &text)
+{
+    showBox(QMessageBox::NoIcon, QString::fromStdString(text).replace("\r\n", "\n"));
+}
+
+QString errorReportText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowException(const std::exception &error)
+{
+    showBox(QMessageBox::Critical, errorReportText(QString::fromUtf8(error.what())));
+}
+
+void Show(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SetFocus(QWidget *control)
+{
+    if (!control->isEnabled() || !control->isVisible())
+        throw PlatformError("無効/非表示ウィンドウにはフォーカスを設定できません");
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace kuromine

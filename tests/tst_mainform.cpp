@@ -1,0 +1,439 @@
+#include "messageboxes.h"
+
+#include "platform/dialogs.h"
+#include "ui/mainform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kuromine;
+
+namespace {
+
+// Hands out the given digits again and again: each game's answer in turn.
+RandomSource cycling(QList<int> digits)
+{
+    auto next = std::make_shared<int>(0);
+    return [digits, next](int) { return digits[(*next)++ % digits.size()]; };
+}
+
+// A game window with answers 3861, then 0472, and its settings file in a temporary folder.
+struct Window {
+    explicit Window(const QString &settingsFile = {})
+        : settings(settingsFile.isEmpty() ? dir.filePath("kuromine.ini") : settingsFile),
+          form(cycling({3, 8, 6, 1, 0, 4, 7, 2}), settings.toStdString())
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *child = form.findChild<T *>(name);
+        Q_ASSERT(child);
+        return child;
+    }
+    QLineEdit *box(int position) const
+    {
+        return get<QLineEdit>(QByteArray("Edit" + QByteArray::number(position + 1)));
+    }
+    QPushButton *lockOn() const { return get<QPushButton>("Button1"); }
+    QPushButton *restart() const { return get<QPushButton>("Button2"); }
+    QTableWidget *grid() const { return get<QTableWidget>("StringGrid1"); }
+
+    // "1463" types one digit per box; "1,,a,3" gives each box's text.
+    void type(const QString &guess) const
+    {
+        const QStringList parts =
+            guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
+        for (int p = 0; p < 4; ++p) {
+            box(p)->clear();
+            for (QChar c : parts.value(p)) // as typed, Japanese input included
+                QTest::sendKeyEvent(QTest::Click, box(p), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // Presses Lock On! with the mouse; returns the boxes it showed, each with the history
+    // as it stood while the box was open.
+    QList<SeenBox> lockOnClick()
+    {
+        const QList<SeenBox> boxes = collectBoxes(
+            [this] { QTest::mouseClick(lockOn(), Qt::LeftButton); }, [this] { return rows(); });
+        reactivate();
+        return boxes;
+    }
+    // With no window manager, nothing hands the activation back once a box has closed.
+    void reactivate()
+    {
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QList<SeenBox> guess(const QString &digits)
+    {
+        type(digits);
+        return lockOnClick();
+    }
+
+    // The history as "guess:marks" per row, rows joined by "|".
+    QString rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 2; ++c)
+                cells << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+            out << cells.join(':');
+        }
+        return out.join('|');
+    }
+
+    QTemporaryDir dir;
+    QString settings;
+    TForm1 form;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setApplicationTitle("クロミネ");
+        ignoreOffscreenSizeHintWarnings();
+    }
+    void layout_data();
+    void layout();
+    void windowAndGrid();
+    void menu();
+    void wholeGameToWinAndRestart();
+    void refusalsAddNothing_data();
+    void refusalsAddNothing();
+    void refusedSettingsWriteAtWin();
+    void focusRing_data();
+    void focusRing();
+    void tabOrderAndKeys();
+    void resizing();
+};
+
+void TestMainForm::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+
+    // Edit3, Edit4 and the grid as FormCreate places them.
+    QTest::newRow("Edit1") << "Edit1" << QRect(6, 10, 28, 32);
+    QTest::newRow("Edit2") << "Edit2" << QRect(46, 10, 28, 32);
+    QTest::newRow("Edit3") << "Edit3" << QRect(86, 10, 28, 32);
+    QTest::newRow("Edit4") << "Edit4" << QRect(126, 10, 28, 32);
+    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(6, 51, 148, 96);
+    QTest::newRow("Button1") << "Button1" << QRect(192, 13, 73, 28);
+    QTest::newRow("Button2") << "Button2" << QRect(192, 45, 73, 28);
+    QTest::newRow("Label1") << "Label1" << QRect(179, 86, 72, 12);
+    QTest::newRow("Label2") << "Label2" << QRect(179, 106, 71, 12);
+    QTest::newRow("Label3") << "Label3" << QRect(179, 125, 57, 12);
+    QTest::newRow("Label4") << "Label4" << QRect(179, 138, 58, 12);
+    QTest::newRow("Label5") << "Label5" << QRect(8, 168, 190, 19);
+}
+
+void TestMainForm::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+
+    Window game;
+    QWidget *control = game.get(name.toLatin1());
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        // Labels are sized to their text: at least the designed width, never clipped.
+        QCOMPARE(label->height(), geometry.height());
+        QVERIFY(label->width() >= geometry.width());
+        QVERIFY(label->width() >= label->sizeHint().width());
+    } else {
+        QCOMPARE(control->size(), geometry.size());
+    }
+    QVERIFY(game.form.centralWidget()->rect().contains(control->geometry()));
+}
+
+void TestMainForm::windowAndGrid()
+{
+    Window game;
+    QCOMPARE(game.form.windowTitle(), "クロミネ");
+    QVERIFY(!game.form.windowIcon().isNull());
+    const QWidget *client = game.form.centralWidget();
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QVERIFY(client->autoFillBackground());
+    QCOMPARE(client->font().pixelSize(), 12);
+    QCOMPARE(game.get<QLabel>("Label5")->font().pixelSize(), 19);
+
+    for (int p = 0; p < 4; ++p) {
+        QLineEdit *box = game.box(p);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->maxLength(), 1);
+        QCOMPARE(box->font().pixelSize(), 24);
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
+        QVERIFY(!box->accessibleName().isEmpty());
+        // Room for one digit.
+        QVERIFY(box->contentsRect().width() >= box->fontMetrics().horizontalAdvance("8"));
+    }
+
+    QTableWidget *grid = game.grid();
+    QCOMPARE(grid->columnCount(), 2);
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->columnWidth(0), 64);
+    QCOMPARE(grid->columnWidth(1), 64);
+    QCOMPARE(grid->rowHeight(0), 24);
+    QVERIFY(!grid->horizontalHeader()->isVisible());
+    QVERIFY(!grid->verticalHeader()->isVisible());
+    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(grid->focusPolicy() & Qt::TabFocus));
+    QVERIFY(!grid->accessibleName().isEmpty());
+
+    QVERIFY(game.lockOn()->isEnabled());
+    QVERIFY(!game.restart()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), game.box(0));
+    QCOMPARE(game.form.game().tryCount(), 1);
+}
+
+void TestMainForm::menu()
+{
+    Window game;
+    const QList<QAction *> top = game.form.menuBar()->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->text(), "メニュー(&M)");
+    QCOMPARE(top[1]->text(), "ヘルプ(&H)");
+    QStringList items;
+    for (QAction *menu : top) {
+        for (QAction *item : menu->menu()->actions())
+            items << item->objectName() + "=" + item->text();
+    }
+    QCOMPARE(items, (QStringList{"H1=ハイスコア(&H)", "Exit1=終了(&X)", "R1=ルール(&R)",
+                                 "About1=バージョン情報(&V)"}));
+
+    game.get<QAction>("Exit1")->trigger();
+    QVERIFY(!game.form.isVisible());
+}
+
+void TestMainForm::wholeGameToWinAndRestart()
+{
+    Window game;
+
+    QList<SeenBox> boxes = game.guess("1463");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, "クロミネ");
+    QCOMPARE(boxes[0].text, "1Hit!2Graze!");
+    QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+    QVERIFY(boxes[0].modal);
+    QVERIFY(boxes[0].centred);
+    QCOMPARE(boxes[0].note, ":"); // the row is written only after the box is closed
+    QCOMPARE(game.rows(), "1463:○●●");
+    QCOMPARE(game.form.game().tryCount(), 2);
+
+    QCOMPARE(game.guess("5209").value(0).text, "0Hit!0Graze!");
+    QCOMPARE(game.rows(), "1463:○●●|5209:");
+
+    boxes = game.guess("3861");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, "Bingo!");
+    QCOMPARE(boxes[0].note, "1463:○●●|5209:");
+    QCOMPARE(game.rows(), "1463:○●●|5209:|3861:○○○○");
+    QCOMPARE(readFile(game.settings), QByteArray("[Best]\r\nScore=3\r\n"));
+    QVERIFY(!game.lockOn()->isEnabled());
+    QVERIFY(game.restart()->isEnabled());
+    QCOMPARE(game.box(0)->text() + game.box(1)->text() + game.box(2)->text() + game.box(3)->text(),
+             "3861");
+
+    QTest::mouseClick(game.restart(), Qt::LeftButton);
+    QCOMPARE(game.rows(), ":");
+    QVERIFY(game.lockOn()->isEnabled());
+    QVERIFY(!game.restart()->isEnabled());
+    QCOMPARE(game.form.game().tryCount(), 1);
+    QCOMPARE(game.box(0)->text(), "3"); // the boxes keep their digits
+
+    // The next game's answer is 0472; a first-guess win scores 1 and beats 3.
+    QCOMPARE(game.guess("0472").value(0).text, "Bingo!");
+    QCOMPARE(game.rows(), "0472:○○○○");
+    QCOMPARE(readFile(game.settings), QByteArray("[Best]\r\nScore=1\r\n"));
+}
+
+void TestMainForm::refusalsAddNothing_data()
+{
+    QTest::addColumn<QString>("guess");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+
+    const int plain = QMessageBox::NoIcon;
+    const int error = QMessageBox::Critical;
+    const QString duplicate = "数字が重複しています\nもう一度数字を書きなおしてください";
+    QTest::newRow("repeated digit") << "1123" << duplicate << plain;
+    QTest::newRow("all boxes empty") << ",,," << duplicate << plain;
+    QTest::newRow("repeat beside a letter") << "7,a,7,2" << duplicate << plain;
+    QTest::newRow("one empty box") << "1,2,,3" << "'' は整数ではありません." << error;
+    QTest::newRow("a letter") << "a,1,2,3" << "'a' は整数ではありません." << error;
+    QTest::newRow("full-width digit") << "１,2,3,4" << "'１' は整数ではありません." << error;
+}
+
+void TestMainForm::refusalsAddNothing()
+{
+    QFETCH(QString, guess);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+
+    Window game;
+    game.guess("1463");
+    game.type(guess);
+    for (int attempt = 0; attempt < 2; ++attempt) { // pressing again says the same
+        const QList<SeenBox> boxes = game.lockOnClick();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, "クロミネ");
+        QCOMPARE(boxes[0].text, text);
+        QCOMPARE(int(boxes[0].icon), icon);
+        QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+        QCOMPARE(game.rows(), "1463:○●●");
+        QCOMPARE(game.form.game().tryCount(), 2);
+        QVERIFY(game.lockOn()->isEnabled());
+    }
+}
+
+void TestMainForm::refusedSettingsWriteAtWin()
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString settings = dir.filePath("plain/kuromine.ini"); // no folder can be made here
+    Window game(settings);
+    game.guess("1463");
+
+    for (int attempt = 0; attempt < 2; ++attempt) { // the win can be pressed again
+        const QList<SeenBox> boxes = game.guess("3861");
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].text, "Bingo!");
+        QCOMPARE(boxes[1].text, settings + " に書き込めません.");
+        QCOMPARE(boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[1].title, "クロミネ");
+        QVERIFY(game.lockOn()->isEnabled());
+        QVERIFY(!game.restart()->isEnabled());
+        QCOMPARE(game.rows(), "1463:○●●");
+        QCOMPARE(game.form.game().tryCount(), 2);
+    }
+}
+
+void TestMainForm::focusRing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("won"); // Lock On! disabled
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Edit1 right") << "Edit1" << int(Qt::Key_Right) << false << "Edit2";
+    QTest::newRow("Edit2 right") << "Edit2" << int(Qt::Key_Right) << false << "Edit3";
+    QTest::newRow("Edit3 right") << "Edit3" << int(Qt::Key_Right) << false << "Edit4";
+    QTest::newRow("Edit4 right to Lock On!") << "Edit4" << int(Qt::Key_Right) << false << "Button1";
+    QTest::newRow("Lock On! right") << "Button1" << int(Qt::Key_Right) << false << "Edit1";
+    QTest::newRow("Lock On! left") << "Button1" << int(Qt::Key_Left) << false << "Edit4";
+    QTest::newRow("Edit4 left") << "Edit4" << int(Qt::Key_Left) << false << "Edit3";
+    QTest::newRow("Edit3 left") << "Edit3" << int(Qt::Key_Left) << false << "Edit2";
+    QTest::newRow("Edit2 left") << "Edit2" << int(Qt::Key_Left) << false << "Edit1";
+    QTest::newRow("Edit1 left to Lock On!") << "Edit1" << int(Qt::Key_Left) << false << "Button1";
+    QTest::newRow("Edit1 left skips disabled Lock On!") << "Edit1" << int(Qt::Key_Left) << true << "Edit4";
+    QTest::newRow("Edit4 right skips disabled Lock On!") << "Edit4" << int(Qt::Key_Right) << true << "Edit1";
+    QTest::newRow("other keys ignored") << "Edit2" << int(Qt::Key_Up) << false << "Edit2";
+    QTest::newRow("other keys on Lock On!") << "Button1" << int(Qt::Key_5) << false << "Button1";
+}
+
+void TestMainForm::focusRing()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(bool, won);
+    QFETCH(QString, to);
+
+    Window game;
+    if (won)
+        game.guess("3861");
+    game.type("5,6,7,8");
+    QWidget *start = game.get(from.toLatin1());
+    start->setFocus();
+    QCOMPARE(QApplication::focusWidget(), start);
+
+    const QList<SeenBox> boxes = collectBoxes([&] { QTest::keyClick(start, Qt::Key(key)); });
+    QCOMPARE(boxes.size(), 0); // never an error report
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    // A digit box still gets its arrow: the cursor moved from behind its digit.
+    if (auto *box = qobject_cast<QLineEdit *>(start); box && key == Qt::Key_Left)
+        QCOMPARE(box->cursorPosition(), 0);
+}
+
+void TestMainForm::tabOrderAndKeys()
+{
+    Window game;
+    game.type("1463");
+    QStringList visited;
+    for (int step = 0; step < 6; ++step) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Edit1"}));
+
+    // Enter in a digit box presses nothing.
+    QCOMPARE(collectBoxes([&] { QTest::keyClick(game.box(3), Qt::Key_Return); }).size(), 0);
+    QCOMPARE(game.form.game().tryCount(), 1);
+
+    // Enter and Space press a focused Lock On!.
+    game.lockOn()->setFocus();
+    QCOMPARE(collectBoxes([&] { QTest::keyClick(game.lockOn(), Qt::Key_Return); }).value(0).text,
+             "1Hit!2Graze!");
+    QCOMPARE(collectBoxes([&] { QTest::keyClick(game.lockOn(), Qt::Key_Space); }).value(0).text,
+             "1Hit!2Graze!");
+    QCOMPARE(game.rows(), "1463:○●●|1463:○●●");
+}
+
+void TestMainForm::resizing()
+{
+    Window game;
+    QList<QRect> before;
+    const QList<QWidget *> controls = game.form.centralWidget()->findChildren<QWidget *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls)
+        before << control->geometry();
+
+    const QSize designed = game.form.size();
+    QCOMPARE(game.form.minimumSize(), designed); // no smaller size can hide a control
+    game.form.resize(designed + QSize(200, 150));
+    QTRY_COMPARE(game.form.size(), designed + QSize(200, 150));
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), before[i]);
+
+    // No two controls overlap.
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                QFAIL(qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,37 @@
+#include "ui/HelpDesk.h"
+
+#include "platform/look.h"
+
+#include "ui_HelpDesk.h"
+
+using namespace kuromine;
+
+TAboutBox::TAboutBox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TAboutBox>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false); // closing only hides it
+    setFixedSize(298, 213);
+    setWindowIcon(programIcon());
+    setFont(gothicFont(12));
+    paintGreen(this);
+    ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
+    ui->ProductName->setFont(roundFont(20));
+    ui->Version->setFont(roundFont(16));
+    ui->Copyright->setFont(roundFont(13));
+    setTextColour(ui->ProductName, clWindow());
+    setTextColour(ui->Version, clWhite);
+    setTextColour(ui->Copyright, clWindow());
+    fitLabels(this);
+    // The button's modal result (accepted) only matters when run modally, which it never is.
+    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::OKButtonClick()
+{
+    close();
+}

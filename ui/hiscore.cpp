@@ -1,0 +1,56 @@
+#include "ui/hiscore.h"
+
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/look.h"
+
+#include "ui_hiscore.h"
+
+#include <QShowEvent>
+
+using namespace kuromine;
+
+TForm2::TForm2(std::string settingsFile, QWidget *parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TForm2>()),
+      m_store(settingsFile.empty() ? BestScoreStore() : BestScoreStore(std::move(settingsFile)))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false); // closing only hides it
+    setWindowIcon(programIcon());
+    setFont(gothicFont(12));
+    paintGreen(this);
+    ui->Label1->setFont(roundFont(20));
+    ui->Label2->setFont(roundFont(13));
+    setTextColour(ui->Label1, clWindow());
+    setTextColour(ui->Label2, clWindow());
+    fitLabels(this);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // A restore from the task bar is no new showing.
+    if (!event->spontaneous())
+        runHandler([this] { FormShow(); });
+    QWidget::showEvent(event);
+}
+
+void TForm2::FormShow()
+{
+    ui->Label2->setText(QString::fromStdString(IntToStr(m_store.ReadBestScore())));
+    ui->Label2->adjustSize();
+}
+
+void TForm2::Button1Click()
+{
+    runHandler([this] { m_store.ClearBestScore(); });
+}
+
+void TForm2::Button2Click()
+{
+    close();
+}

@@ -1,0 +1,230 @@
+#include "ui/mainform.h"
+
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/look.h"
+#include "platform/random.h"
+
+#include "ui_mainform.h"
+
+#include <QKeyEvent>
+#include <QTableWidget>
+
+using namespace kuromine;
+
+namespace {
+
+const char kDuplicateMessage[] = "数字が重複しています\r\nもう一度数字を書きなおしてください";
+
+// The client area of the designed 338 x 256 window, less a Windows frame and menu bar.
+constexpr QSize kClientSize(330, 210);
+
+// The grid as the history list the game writes to.
+class GridHistory : public HistoryList {
+public:
+    explicit GridHistory(QTableWidget *grid) : m_grid(grid) {}
+
+    int RowCount() const override { return m_grid->rowCount(); }
+    void SetRowCount(int rows) override { m_grid->setRowCount(rows); }
+    void SetCell(int column, int row, const std::string &text) override
+    {
+        QTableWidgetItem *item = m_grid->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            m_grid->setItem(row, column, item);
+        }
+        item->setText(QString::fromStdString(text));
+    }
+
+private:
+    QTableWidget *m_grid;
+};
+
+bool isArrow(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+}
+
+// Left and Right walk the ring Edit1 .. Edit4, Lock On!; every other key is left alone.
+void moveFocus(const QKeyEvent *key, QWidget *left, QWidget *right)
+{
+    if (key->key() == Qt::Key_Left)
+        SetFocus(left);
+    else if (key->key() == Qt::Key_Right)
+        SetFocus(right);
+}
+
+} // namespace
+
+TForm1::TForm1(RandomSource random, std::string settingsFile, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_game(std::move(random)),
+      m_store(settingsFile.empty() ? BestScoreStore() : BestScoreStore(std::move(settingsFile)))
+{
+    ui->setupUi(this);
+    setWindowIcon(programIcon());
+    // The menu bar keeps the system's font and colours, as menus do on Windows.
+    ui->centralwidget->setFont(gothicFont(12));
+    paintGreen(ui->centralwidget);
+    ui->Label5->setFont(roundFont(19));
+    setTextColour(ui->Label5, clWindow());
+    for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4}) {
+        box->setFont(gothicFont(24));
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, clYellow);
+        palette.setColor(QPalette::Text, clWindowText());
+        box->setPalette(palette);
+        box->installEventFilter(this);
+    }
+    ui->Button1->installEventFilter(this);
+    m_history = std::make_unique<GridHistory>(ui->StringGrid1);
+    fitLabels(this);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->H1, &QAction::triggered, this, &TForm1::H1Click);
+    connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(ui->R1, &QAction::triggered, this, &TForm1::R1Click);
+    connect(ui->About1, &QAction::triggered, this, &TForm1::About1Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setMenuWindows(QWidget *form2, QWidget *aboutBox, QWidget *form3)
+{
+    m_form2 = form2;
+    m_aboutBox = aboutBox;
+    m_form3 = form3;
+}
+
+void TForm1::FormCreate()
+{
+    Boxes = {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4};
+    const int lefts[] = {6, 46, 86, 126};
+    for (std::size_t i = 0; i < Boxes.size(); ++i)
+        Boxes[i]->setGeometry(lefts[i], 10, 28, 32);
+    ui->StringGrid1->setGeometry(6, 51, 148, 96);
+
+    // Every control keeps its place; a larger window only shows more ground.
+    const QSize size(kClientSize.width(), menuBar()->sizeHint().height() + kClientSize.height());
+    setMinimumSize(size);
+    resize(size);
+
+    Randomize();
+    m_game.GenerateAnswer();
+    ui->Edit1->setFocus();
+}
+
+GuessTexts TForm1::boxTexts() const
+{
+    return {Boxes[0]->text().toStdString(), Boxes[1]->text().toStdString(),
+            Boxes[2]->text().toStdString(), Boxes[3]->text().toStdString()};
+}
+
+void TForm1::Button1Click()
+{
+    runHandler([this] {
+        const GuessTexts texts = boxTexts();
+        if (m_game.EvaluateGuess(texts) == GuessResult::Duplicate) {
+            ShowMessage(kDuplicateMessage);
+            return;
+        }
+        if (m_game.isWin()) {
+            ShowMessage("Bingo!");
+            m_store.RecordWin(m_game.tryCount());
+            ui->Button2->setEnabled(true);
+            ui->Button1->setEnabled(false);
+        } else {
+            ShowMessage(IntToStr(m_game.hitCount()) + "Hit!" + IntToStr(m_game.grazeCount()) +
+                        "Graze!");
+        }
+        m_game.BuildMarks();
+        m_game.RecordRow(*m_history, texts);
+    });
+}
+
+void TForm1::Button2Click()
+{
+    runHandler([this] {
+        for (int row = 0; row < m_history->RowCount(); ++row) {
+            m_history->SetCell(0, row, {});
+            m_history->SetCell(1, row, {});
+        }
+        m_history->SetRowCount(1);
+        m_game.RestartGame();
+        ui->Button1->setEnabled(true);
+        ui->Button2->setEnabled(false);
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+
+    const auto *key = static_cast<QKeyEvent *>(event);
+    runHandler([&] {
+        if (watched == ui->Edit1)
+            Edit1KeyDown(key);
+        else if (watched == ui->Edit2)
+            Edit2KeyDown(key);
+        else if (watched == ui->Edit3)
+            Edit3KeyDown(key);
+        else if (watched == ui->Edit4)
+            Edit4KeyDown(key);
+        else if (watched == ui->Button1)
+            Button1KeyDown(key);
+    });
+    // A digit box still gets its arrow key; a push button would move the focus a second time.
+    return watched == ui->Button1 && isArrow(key);
+}
+
+// While Lock On! is disabled (after a win) the ring skips it.
+void TForm1::Edit1KeyDown(const QKeyEvent *key)
+{
+    moveFocus(key, ui->Button1->isEnabled() ? static_cast<QWidget *>(ui->Button1) : ui->Edit4,
+              ui->Edit2);
+}
+
+void TForm1::Edit2KeyDown(const QKeyEvent *key)
+{
+    moveFocus(key, ui->Edit1, ui->Edit3);
+}
+
+void TForm1::Edit3KeyDown(const QKeyEvent *key)
+{
+    moveFocus(key, ui->Edit2, ui->Edit4);
+}
+
+void TForm1::Edit4KeyDown(const QKeyEvent *key)
+{
+    moveFocus(key, ui->Edit3,
+              ui->Button1->isEnabled() ? static_cast<QWidget *>(ui->Button1) : ui->Edit1);
+}
+
+void TForm1::Button1KeyDown(const QKeyEvent *key)
+{
+    moveFocus(key, ui->Edit4, ui->Edit1);
+}
+
+void TForm1::H1Click()
+{
+    Show(m_form2);
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::R1Click()
+{
+    Show(m_form3);
+}
+
+void TForm1::About1Click()
+{
+    Show(m_aboutBox);
+}
