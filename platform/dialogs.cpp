@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -37,6 +38,7 @@ void showBox(QMessageBox::Icon icon, const QString &text)
     ScreenCentredBox box(icon, applicationTitle(), text, QMessageBox::Ok,
                          QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain "OK", whatever the style
     box.exec();
 }
 

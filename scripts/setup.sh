@@ -13,6 +13,11 @@ PACKAGES=(
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
 
+# What the tests need besides: a private X server and the X library for the window helper.
+TEST_PACKAGES=(
+    xvfb libx11-dev
+)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do

@@ -21,13 +21,13 @@ struct SeenBox {
     QString note; // what the test's probe saw while the box was open
 };
 
-// The offscreen platform says so each time a message box sizes itself; it is not ours.
-inline void ignoreOffscreenSizeHintWarnings()
+// The offscreen platform says it cannot size or raise a window each time one asks; not ours.
+inline void ignoreOffscreenPluginWarnings()
 {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
                                          const QString &message) {
-        if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+        if (!message.startsWith(QLatin1String("This plugin does not support ")))
             previous(type, context, message);
     });
 }

@@ -117,7 +117,7 @@ private slots:
     void initTestCase()
     {
         setApplicationTitle("クロミネ");
-        ignoreOffscreenSizeHintWarnings();
+        ignoreOffscreenPluginWarnings();
     }
     void layout_data();
     void layout();

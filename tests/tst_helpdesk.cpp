@@ -1,0 +1,112 @@
+#include "ui/HelpDesk.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+class TestHelpDesk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameAndLook();
+    void labels_data();
+    void labels();
+    void okHides_data();
+    void okHides();
+};
+
+void TestHelpDesk::frameAndLook()
+{
+    TAboutBox box;
+    QCOMPARE(box.windowTitle(), "バージョン情報");
+    const Qt::WindowFlags flags = box.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
+    QCOMPARE(box.size(), QSize(298, 213));
+    QCOMPARE(box.minimumSize(), QSize(298, 213));
+    QCOMPARE(box.maximumSize(), QSize(298, 213));
+    QCOMPARE(box.palette().color(QPalette::Window), QColor(0, 128, 0));
+    QVERIFY(!box.windowIcon().isNull());
+    QVERIFY(!box.isModal());
+
+    const auto *panel = box.findChild<QFrame *>("Panel1");
+    QCOMPARE(panel->geometry(), QRect(8, 8, 281, 161));
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken); // a lowered outer and raised inner bevel
+    QCOMPARE(panel->frameShape(), QFrame::Box);
+    const auto *icon = box.findChild<QLabel *>("ProgramIcon");
+    QCOMPARE(icon->parentWidget(), panel);
+    QCOMPARE(icon->geometry(), QRect(24, 16, 32, 32));
+    QCOMPARE(icon->pixmap().size(), QSize(32, 32));
+
+    const auto *ok = box.findChild<QPushButton *>("OKButton");
+    QCOMPARE(ok->text(), "OK");
+    QCOMPARE(ok->geometry(), QRect(111, 180, 75, 25));
+    QVERIFY(ok->isDefault());
+
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPoint offset = box.frameGeometry().center() - box.screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, "centred on the screen");
+}
+
+void TestHelpDesk::labels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor window = QGuiApplication::palette().color(QPalette::Base);
+    QTest::newRow("product") << "ProductName" << "クロミネ" << QPoint(88, 16) << 20 << window;
+    QTest::newRow("version") << "Version" << "Version1.0.0.0" << QPoint(88, 40) << 16 << QColor(255, 255, 255);
+    QTest::newRow("maker") << "Copyright" << "(C) クロミネ作者一同" << QPoint(8, 80) << 13 << window;
+}
+
+void TestHelpDesk::labels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    QFETCH(int, pixelSize);
+    QFETCH(QColor, colour);
+
+    TAboutBox box;
+    const auto *label = box.findChild<QLabel *>(name);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->parentWidget()->objectName(), "Panel1");
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+}
+
+void TestHelpDesk::okHides_data()
+{
+    QTest::addColumn<bool>("byKey"); // Enter presses the default button
+    QTest::newRow("click") << false;
+    QTest::newRow("enter") << true;
+}
+
+void TestHelpDesk::okHides()
+{
+    QFETCH(bool, byKey);
+
+    TAboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (byKey)
+        QTest::keyClick(&box, Qt::Key_Return);
+    else
+        QTest::mouseClick(box.findChild<QPushButton *>("OKButton"), Qt::LeftButton);
+    QVERIFY(!box.isVisible());
+    box.show(); // still there for the next time
+    QVERIFY(box.isVisible());
+}
+
+QTEST_MAIN(TestHelpDesk)
+#include "tst_helpdesk.moc"

@@ -1,0 +1,163 @@
+#include "messageboxes.h"
+
+#include "platform/dialogs.h"
+#include "ui/hiscore.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kuromine;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+struct Window {
+    explicit Window(const QString &settingsFile) : form(settingsFile.toStdString()) {}
+
+    QString shown() const { return form.findChild<QLabel *>("Label2")->text(); }
+    QPushButton *button(const char *name) const { return form.findChild<QPushButton *>(name); }
+
+    TForm2 form;
+};
+
+} // namespace
+
+class TestHiScore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setApplicationTitle("クロミネ");
+        ignoreOffscreenPluginWarnings();
+    }
+    void look();
+    void showsStoredScore_data();
+    void showsStoredScore();
+    void readsOnlyWhenShownFromHidden();
+    void clearWritesButKeepsLabel();
+    void refusedClear();
+};
+
+void TestHiScore::look()
+{
+    QTemporaryDir dir;
+    Window window(dir.filePath("kuromine.ini"));
+    TForm2 &form = window.form;
+    QCOMPARE(form.windowTitle(), "ハイスコア");
+    QVERIFY(form.isWindow());
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(form.size(), QSize(295, 124)); // the designed 303 x 151 less a Windows frame
+
+    const auto *label1 = form.findChild<QLabel *>("Label1");
+    QCOMPARE(label1->text(), "現在のハイスコア");
+    QCOMPARE(label1->pos(), QPoint(13, 13));
+    QCOMPARE(label1->font().pixelSize(), 20);
+    QCOMPARE(label1->palette().color(QPalette::WindowText), QGuiApplication::palette().color(QPalette::Base));
+    const auto *label2 = form.findChild<QLabel *>("Label2");
+    QCOMPARE(label2->pos(), QPoint(64, 38));
+    QCOMPARE(label2->font().pixelSize(), 13);
+
+    QCOMPARE(window.button("Button1")->text(), "ハイスコアのクリア(&C)");
+    QCOMPARE(window.button("Button1")->geometry(), QRect(13, 70, 116, 20));
+    QCOMPARE(window.button("Button2")->text(), "閉じる(&X)");
+    QCOMPARE(window.button("Button2")->geometry(), QRect(154, 70, 60, 20));
+    QCOMPARE(form.nextInFocusChain(), window.button("Button1"));
+    QCOMPARE(window.button("Button1")->nextInFocusChain(), window.button("Button2"));
+}
+
+void TestHiScore::showsStoredScore_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("no file") << QByteArray() << "10000";
+    QTest::newRow("after a first win") << QByteArray("[Best]\r\nScore=7\r\n") << "7";
+    QTest::newRow("hexadecimal") << QByteArray("[Best]\nScore=0x1F\n") << "31";
+    QTest::newRow("not a number") << QByteArray("[Best]\nScore=abc\n") << "10000";
+    QTest::newRow("cleared") << QByteArray("[Best]\nScore=10000\n") << "10000";
+}
+
+void TestHiScore::showsStoredScore()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shown);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kuromine.ini");
+    if (!content.isNull())
+        writeFile(path, content);
+    Window window(path);
+    window.form.show();
+    QCOMPARE(window.shown(), shown);
+    const auto *label = window.form.findChild<QLabel *>("Label2");
+    QVERIFY(label->width() >= label->sizeHint().width()); // sized to its text
+}
+
+void TestHiScore::readsOnlyWhenShownFromHidden()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kuromine.ini");
+    writeFile(path, "[Best]\nScore=7\n");
+    Window window(path);
+    Show(&window.form);
+    QCOMPARE(window.shown(), "7");
+
+    writeFile(path, "[Best]\nScore=3\n");
+    Show(&window.form); // already open: brought forward, not read again
+    QCOMPARE(window.shown(), "7");
+
+    QTest::mouseClick(window.button("Button2"), Qt::LeftButton); // 閉じる hides it
+    QVERIFY(!window.form.isVisible());
+    Show(&window.form);
+    QCOMPARE(window.shown(), "3");
+}
+
+void TestHiScore::clearWritesButKeepsLabel()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kuromine.ini");
+    writeFile(path, "[Best]\nScore=7\n");
+    Window window(path);
+    window.form.show();
+
+    QCOMPARE(collectBoxes([&] { QTest::mouseClick(window.button("Button1"), Qt::LeftButton); }).size(), 0);
+    QCOMPARE(readFile(path), QByteArray("[Best]\nScore=10000\n"));
+    QCOMPARE(window.shown(), "7");
+    QVERIFY(window.form.isVisible());
+}
+
+void TestHiScore::refusedClear()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("plain"), "");
+    const QString path = dir.filePath("plain/kuromine.ini");
+    Window window(path);
+    window.form.show();
+
+    const QList<SeenBox> boxes =
+        collectBoxes([&] { QTest::mouseClick(window.button("Button1"), Qt::LeftButton); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, path + " に書き込めません.");
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].title, "クロミネ");
+    QVERIFY(window.form.isVisible());
+    QCOMPARE(window.shown(), "10000");
+}
+
+QTEST_MAIN(TestHiScore)
+#include "tst_hiscore.moc"

@@ -1,0 +1,131 @@
+#include "messageboxes.h"
+
+#include "platform/dialogs.h"
+#include "ui/HelpDesk.h"
+#include "ui/hiscore.h"
+#include "ui/mainform.h"
+#include "ui/rule.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kuromine;
+
+namespace {
+
+// The four windows as the program creates them, the answer 3861 and the settings file in a
+// temporary folder.
+struct Program {
+    Program()
+        : Form1([next = 0](int) mutable { return std::array{3, 8, 6, 1}[next++ % 4]; }, settings()),
+          Form2(settings())
+    {
+        Form1.setMenuWindows(&Form2, &AboutBox, &Form3);
+        Form1.show();
+    }
+    std::string settings() const { return dir.filePath("kuromine.ini").toStdString(); }
+    void choose(const char *item) { Form1.findChild<QAction *>(item)->trigger(); }
+
+    QTemporaryDir dir;
+    TForm1 Form1;
+    TForm2 Form2;
+    TAboutBox AboutBox;
+    TForm3 Form3;
+};
+
+} // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setApplicationTitle("クロミネ");
+        ignoreOffscreenPluginWarnings();
+    }
+    void itemsShowTheirWindows_data();
+    void itemsShowTheirWindows();
+    void allOpenTogetherAndMainStaysUsable();
+    void closingMainEndsTheProgram();
+};
+
+void TestMenu::itemsShowTheirWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("high score") << "H1" << "ハイスコア";
+    QTest::newRow("rules") << "R1" << "やり方";
+    QTest::newRow("version") << "About1" << "バージョン情報";
+}
+
+void TestMenu::itemsShowTheirWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+
+    Program program;
+    const QList<QWidget *> windows{&program.Form2, &program.Form3, &program.AboutBox};
+    for (QWidget *window : windows)
+        QVERIFY(!window->isVisible()); // created at start-up, hidden
+
+    program.choose(item.toLatin1());
+    QWidget *shown = nullptr;
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            shown = window;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), title);
+    QCOMPARE(shown->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    shown->close(); // only hides it
+    QVERIFY(!shown->isVisible());
+    program.choose(item.toLatin1());
+    QVERIFY(shown->isVisible());
+}
+
+void TestMenu::allOpenTogetherAndMainStaysUsable()
+{
+    Program program;
+    for (const char *item : {"H1", "R1", "About1"})
+        program.choose(item);
+    QVERIFY(program.Form2.isVisible() && program.Form3.isVisible() && program.AboutBox.isVisible());
+
+    // The game goes on beside them.
+    const char *digits[] = {"0", "1", "2", "3"};
+    for (int p = 0; p < 4; ++p) {
+        auto *box = program.Form1.findChild<QLineEdit *>(QString("Edit%1").arg(p + 1));
+        box->setText(digits[p]);
+    }
+    const QList<SeenBox> boxes = collectBoxes([&] {
+        QTest::mouseClick(program.Form1.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, "0Hit!2Graze!");
+    QCOMPARE(program.Form1.game().tryCount(), 2);
+}
+
+void TestMenu::closingMainEndsTheProgram()
+{
+    Program program;
+    program.choose("H1");
+    program.choose("R1");
+    program.choose("About1");
+
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] { program.choose("Exit1"); });
+    QTimer::singleShot(5000, [&] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    QApplication::exec(); // the message loop, as the program runs it
+    QVERIFY2(!timedOut, "the loop went on with the main window closed");
+    QVERIFY(!program.Form1.isVisible());
+}
+
+QTEST_MAIN(TestMenu)
+#include "tst_menu.moc"

@@ -1,0 +1,31 @@
+# Sourced by the tests that start the real program: a private Xvfb server, ended by its own PID.
+# start_xvfb sets DISPLAY; stop_xvfb ends the server.
+
+start_xvfb() {
+    command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)" >&2; exit 1; }
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    # -displayfd: the server picks a free display and writes its number.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    XVFB_PID=$!
+    local number
+    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
+    rm -f "$fifo"
+    export DISPLAY=":$number"
+}
+
+stop_xvfb() {
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
+
+# wait_for_exit <pid> <seconds>: the process's exit code, or 124 when it is still running.
+wait_for_exit() {
+    local pid=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.1
+    done
+    return 124
+}
