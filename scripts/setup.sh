@@ -13,9 +13,13 @@ PACKAGES=(
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
 
-# What the tests need besides: a private X server and the X library for the window helper.
+# What the tests need besides: a private X server, the X library for the window helper, the
+# validators of the desktop entry and the AppStream metadata, a session bus with the
+# accessibility registry and a Python client of it.
 TEST_PACKAGES=(
     xvfb libx11-dev
+    desktop-file-utils appstream
+    dbus at-spi2-core python3-pyatspi
 )
 
 missing_packages() {

@@ -97,6 +97,17 @@ struct Window {
         return out.join('|');
     }
 
+    // What a screen reader says for each row's marks, rows joined by "|".
+    QString descriptions() const
+    {
+        QStringList out;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            const QTableWidgetItem *marks = grid()->item(r, 1);
+            out << (marks ? marks->data(Qt::AccessibleDescriptionRole).toString() : QString());
+        }
+        return out.join('|');
+    }
+
     QTemporaryDir dir;
     QString settings;
     TForm1 form;
@@ -191,6 +202,7 @@ void TestMainForm::windowAndGrid()
         QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 0));
         QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
         QVERIFY(!box->accessibleName().isEmpty());
+        QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled)); // typed digits stay "0"-"9"
         // Room for one digit.
         QVERIFY(box->contentsRect().width() >= box->fontMetrics().horizontalAdvance("8"));
     }
@@ -208,6 +220,8 @@ void TestMainForm::windowAndGrid()
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!(grid->focusPolicy() & Qt::TabFocus));
     QVERIFY(!grid->accessibleName().isEmpty());
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), "予想"); // the hidden headers name the
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), "マーク"); // columns for a screen reader
 
     QVERIFY(game.lockOn()->isEnabled());
     QVERIFY(!game.restart()->isEnabled());
@@ -252,6 +266,7 @@ void TestMainForm::wholeGameToWinAndRestart()
 
     QCOMPARE(game.guess("5209").value(0).text, "0Hit!0Graze!");
     QCOMPARE(game.rows(), "1463:○●●|5209:");
+    QCOMPARE(game.descriptions(), "1 ヒット 2 グレイズ|0 ヒット 0 グレイズ");
 
     boxes = game.guess("3861");
     QCOMPARE(boxes.size(), 1);
@@ -266,6 +281,7 @@ void TestMainForm::wholeGameToWinAndRestart()
 
     QTest::mouseClick(game.restart(), Qt::LeftButton);
     QCOMPARE(game.rows(), ":");
+    QCOMPARE(game.descriptions(), "");
     QVERIFY(game.lockOn()->isEnabled());
     QVERIFY(!game.restart()->isEnabled());
     QCOMPARE(game.form.game().tryCount(), 1);

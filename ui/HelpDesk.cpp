@@ -1,6 +1,7 @@
 #include "ui/HelpDesk.h"
 
 #include "platform/look.h"
+#include "version.h"
 
 #include "ui_HelpDesk.h"
 
@@ -18,6 +19,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     setFont(gothicFont(12));
     paintGreen(this);
     ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
+    ui->Version->setText(QStringLiteral("Version" KUROMINE_VERSION));
     ui->ProductName->setFont(roundFont(20));
     ui->Version->setFont(roundFont(16));
     ui->Copyright->setFont(roundFont(13));

@@ -19,6 +19,14 @@ const char kDuplicateMessage[] = "数字が重複しています\r\nもう一度
 // The client area of the designed 338 x 256 window, less a Windows frame and menu bar.
 constexpr QSize kClientSize(330, 210);
 
+// "○●●" as "1 ヒット 2 グレイズ", for the marks of a guess.
+QString marksDescription(const QString &marks)
+{
+    return QStringLiteral("%1 ヒット %2 グレイズ")
+        .arg(marks.count(QString::fromUtf8(kHitMark)))
+        .arg(marks.count(QString::fromUtf8(kGrazeMark)));
+}
+
 // The grid as the history list the game writes to.
 class GridHistory : public HistoryList {
 public:
@@ -35,6 +43,13 @@ public:
             m_grid->setItem(row, column, item);
         }
         item->setText(QString::fromStdString(text));
+        // What a screen reader says for "○●●"; a row without a guess has no marks to tell.
+        if (column == 1) {
+            const QTableWidgetItem *guess = m_grid->item(row, 0);
+            const bool scored = guess && !guess->text().isEmpty();
+            item->setData(Qt::AccessibleDescriptionRole,
+                          scored ? marksDescription(item->text()) : QString());
+        }
     }
 
 private:
@@ -74,6 +89,8 @@ TForm1::TForm1(RandomSource random, std::string settingsFile, QWidget *parent)
         palette.setColor(QPalette::Base, clYellow);
         palette.setColor(QPalette::Text, clWindowText());
         box->setPalette(palette);
+        // A Japanese keyboard in full-width mode would turn "1" into "１", which is no digit.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->installEventFilter(this);
     }
     ui->Button1->installEventFilter(this);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The installed tree and the portable archive: what they hold, that the desktop entry and the
+# AppStream metadata validate, and that the unpacked program starts and shows its window.
+# Usage: packaging.sh <build dir> <xwindow> <version>
+set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
+
+build=$1
+xwindow=$2
+version=$3
+work=$(mktemp -d)
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# expect_files <dir> <file...>: the regular files under dir are exactly these.
+expect_files() {
+    local dir=$1
+    shift
+    local actual expected
+    actual=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort)
+    expected=$(printf '%s\n' "$@" | sort)
+    [ "$actual" = "$expected" ] || fail "files under $dir:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
+}
+
+cmake --install "$build" --prefix "$work/install" >/dev/null
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$work/install/share/metainfo/"*.metainfo.xml)
+expect_files "$work/install" \
+    bin/kuromine \
+    share/applications/kuromine.desktop \
+    share/icons/hicolor/32x32/apps/kuromine.png \
+    "share/metainfo/$id.metainfo.xml" \
+    share/doc/kuromine/README.md
+[ -x "$work/install/bin/kuromine" ] || fail "the installed program is not executable"
+desktop-file-validate "$work/install/share/applications/kuromine.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$work/install/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    fail "AppStream metadata: $(appstreamcli validate --no-net "$work/install/share/metainfo/$id.metainfo.xml")"
+echo "installed tree and metadata: valid"
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+archive="$work/package/kuromine-$version-Linux.tar.gz"
+[ -f "$archive" ] || fail "no $(basename "$archive"); the package folder holds: $(ls "$work/package")"
+mkdir "$work/unpacked"
+tar -xzf "$archive" -C "$work/unpacked"
+folder="$work/unpacked/$(basename "$archive" .tar.gz)"
+expect_files "$folder" kuromine kuromine.desktop kuromine.png README.md
+
+start_xvfb
+QT_QPA_PLATFORM=xcb "$folder/kuromine" &
+game=$!
+window=$("$xwindow" wait 'クロミネ' 20000)
+"$xwindow" close "$window"
+status=0
+wait_for_exit "$game" 10 || status=$?
+game=""
+[ "$status" -eq 0 ] || fail "the unpacked program ended with $status"
+echo "$(basename "$archive"): unpacked, started, window shown and closed"
