@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the main window after two
 # guesses, and the high score, rules and version windows. Needs xvfb, xdotool and ImageMagick.
-# Usage: scripts/screenshots.sh [build dir] [output dir]
+# Usage: [QT_SCALE_FACTOR=2] [SCREEN=2560x1600x24] scripts/screenshots.sh [build dir] [output dir]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +12,7 @@ cp "$build/kuromine" "$work/" # a settings file of its own, beside this copy
 mkdir -p "$out"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 game=""
 cleanup() {
