@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """One guess played through the accessibility interface (AT-SPI), as a blind player meets the
 game: find the boxes, the buttons and the history by their names, type a guess, press Lock On!,
-hear the message box, close it, read the new row. Run inside the program's session bus."""
+hear the message box, close it, read the new row.
 
+Usage, inside a session bus: a11y_walk.py <kuromine> <X display>"""
+
+import os
 import re
+import subprocess
 import sys
 import time
 
@@ -58,7 +62,7 @@ def alerts(app):
     return [w for w in app if w is not None and w.getRoleName() == "alert"]
 
 
-def main():
+def main(program, display):
     announced = []
 
     def on_showing(event):
@@ -68,8 +72,19 @@ def main():
         except GLib.Error:
             pass  # an object that has gone again by the time its event is read
 
+    # Listening before the game starts: it learns at start-up which events anyone wants.
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    game = subprocess.Popen([program], env=dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                            stderr=subprocess.DEVNULL)
+    try:
+        walk(announced)
+    finally:
+        game.terminate()
+        game.wait()
 
+
+def walk(announced):
     app = wait_for("the game on the accessibility bus", application)
     frame = wait_for("the main window", lambda: next(
         (w for w in app if w is not None and w.getRoleName() == "frame" and w.name == "クロミネ"), None))
@@ -115,4 +130,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(*sys.argv[1:3])

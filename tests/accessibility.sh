@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with a session bus and the accessibility registry, and
 # plays one guess through AT-SPI (a11y_walk.py).
-# Usage: accessibility.sh <kuromine> <xwindow>
+# Usage: accessibility.sh <kuromine>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
@@ -13,18 +13,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$1" "$work/kuromine" # a win writes its settings file beside this copy
-xwindow=$2
 
 start_xvfb
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# The bus, the accessibility bus and its registry end with the session.
-dbus-run-session -- bash -c '
-    "$1/kuromine" 2>/dev/null &
-    game=$!
-    "$2" wait "クロミネ" 20000 >/dev/null
-    status=0
-    /usr/bin/python3 "$3/a11y_walk.py" || status=$?
-    kill "$game"
-    wait "$game" 2>/dev/null
-    exit $status
-' walk "$work" "$xwindow" "$here" 2> >(grep -vE "^dbus-daemon|SpiRegistry daemon|fd limit|X connection to" >&2)
+# Only the game sees the display: the accessibility bus need not hold a connection to it.
+display=$DISPLAY
+env -u DISPLAY dbus-run-session -- /usr/bin/python3 "$here/a11y_walk.py" "$work/kuromine" "$display" \
+    2> >(grep -vE "^dbus-daemon|fd limit" >&2) | grep -v "^SpiRegistry daemon"
