@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kuromine"));
     QApplication::setApplicationVersion(QStringLiteral(KUROMINE_VERSION));
-    QApplication::setWindowIcon(kuromine::programIcon());
+    kuromine::setApplicationLook();
     kuromine::setApplicationTitle(QStringLiteral("クロミネ"));
     kuromine::traceMark("QApplication");
 

@@ -1,30 +1,32 @@
 #include "platform/look.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
+
+#include "resources/kuromine.xpm"
 
 namespace kuromine {
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kRound = QStringLiteral("HG丸ｺﾞｼｯｸM-PRO");
-
-void installSubstitutes()
+// The first of these families that is installed, looked up once: asking for a missing family
+// by name sends Qt searching fontconfig for substitutes and fallbacks on every new size.
+QString installedFamily(std::initializer_list<const char *> wanted)
 {
-    static const bool installed = [] {
-        QFont::insertSubstitutions(kGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
-        QFont::insertSubstitutions(kRound, {QStringLiteral("HGMaruGothicMPRO"), QStringLiteral("MotoyaLMaru")});
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const QStringList installed = QFontDatabase::families();
+    for (const char *family : wanted) {
+        if (installed.contains(QString::fromUtf8(family)))
+            return QString::fromUtf8(family);
+    }
+    return QString::fromUtf8(*wanted.begin());
 }
 
 QFont fontOf(const QString &family, int pixelSize)
 {
-    installSubstitutes();
     QFont font(family);
     font.setPixelSize(pixelSize);
     return font;
@@ -34,22 +36,24 @@ QFont fontOf(const QString &family, int pixelSize)
 
 QColor clWindow()
 {
-    return QGuiApplication::palette().color(QPalette::Base);
+    return QApplication::palette().color(QPalette::Base);
 }
 
 QColor clWindowText()
 {
-    return QGuiApplication::palette().color(QPalette::Text);
+    return QApplication::palette().color(QPalette::Text);
 }
 
 QFont gothicFont(int pixelSize)
 {
-    return fontOf(kGothic, pixelSize);
+    static const QString family = installedFamily({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"});
+    return fontOf(family, pixelSize);
 }
 
 QFont roundFont(int pixelSize, bool underline)
 {
-    QFont font = fontOf(kRound, pixelSize);
+    static const QString family = installedFamily({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
+    QFont font = fontOf(family, pixelSize);
     font.setUnderline(underline);
     return font;
 }
@@ -79,9 +83,27 @@ void fitLabels(QWidget *form)
     }
 }
 
+void fitLabelsOnce(QWidget *form)
+{
+    static const char kFitted[] = "kuromineLabelsFitted";
+    if (form->property(kFitted).toBool())
+        return;
+    form->setProperty(kFitted, true);
+    fitLabels(form);
+}
+
 QIcon programIcon()
 {
-    return QIcon(QStringLiteral(":/kuromine.png"));
+    static const QIcon icon{QPixmap(kuromine_xpm)}; // made once, for every window
+    return icon;
+}
+
+void setApplicationLook()
+{
+    // The plain texts' font is every control's from the start, so no other font is loaded
+    // for a control only to be replaced.
+    QApplication::setFont(gothicFont(12));
+    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace kuromine

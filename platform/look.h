@@ -27,8 +27,13 @@ void setTextColour(QWidget *widget, const QColor &colour);
 // Widens each label of `form` that is too narrow for its text in the font at hand: labels are
 // sized to their text, and a stand-in font may be wider than the one the layout was drawn with.
 void fitLabels(QWidget *form);
+// fitLabels, the first time it is called for `form`: for a hidden window, at its first showing.
+void fitLabelsOnce(QWidget *form);
 
 // The character 数 in green: the icon of every window.
 QIcon programIcon();
+
+// The program's font and icon, before any window is made.
+void setApplicationLook();
 
 } // namespace kuromine

@@ -39,7 +39,6 @@ void TestHelpDesk::frameAndLook()
     const auto *icon = box.findChild<QLabel *>("ProgramIcon");
     QCOMPARE(icon->parentWidget(), panel);
     QCOMPARE(icon->geometry(), QRect(24, 16, 32, 32));
-    QCOMPARE(icon->pixmap().size(), QSize(32, 32));
 
     const auto *ok = box.findChild<QPushButton *>("OKButton");
     QCOMPARE(ok->text(), "OK");
@@ -48,6 +47,15 @@ void TestHelpDesk::frameAndLook()
 
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // The picture is the program icon: green 数 on a clear ground.
+    const QImage picture = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    QCOMPARE(colours, (QSet<QRgb>{qRgba(0, 255, 0, 255), qRgba(0, 0, 0, 0)}));
     const QPoint offset = box.frameGeometry().center() - box.screen()->availableGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, "centred on the screen");
 }
@@ -75,6 +83,7 @@ void TestHelpDesk::labels()
     QFETCH(QColor, colour);
 
     TAboutBox box;
+    box.show(); // labels are fitted to their text when the window first shows
     const auto *label = box.findChild<QLabel *>(name);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->pos(), position);

@@ -84,6 +84,7 @@ void TestRule::captions()
     QFETCH(int, pixelSize);
 
     TForm3 form;
+    form.show(); // labels are fitted to their text when the window first shows
     const auto *label = form.findChild<QLabel *>(QString("Label%1").arg(number));
     QVERIFY(label);
     QCOMPARE(label->text(), caption);

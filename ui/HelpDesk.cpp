@@ -18,7 +18,6 @@ TAboutBox::TAboutBox(QWidget *parent)
     setWindowIcon(programIcon());
     setFont(gothicFont(12));
     paintGreen(this);
-    ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
     ui->Version->setText(QStringLiteral("Version" KUROMINE_VERSION));
     ui->ProductName->setFont(roundFont(20));
     ui->Version->setFont(roundFont(16));
@@ -26,12 +25,20 @@ TAboutBox::TAboutBox(QWidget *parent)
     setTextColour(ui->ProductName, clWindow());
     setTextColour(ui->Version, clWhite);
     setTextColour(ui->Copyright, clWindow());
-    fitLabels(this);
     // The button's modal result (accepted) only matters when run modally, which it never is.
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    // The picture and the text's layout can wait until the window is first shown.
+    if (ui->ProgramIcon->pixmap().isNull())
+        ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
+    fitLabelsOnce(this);
+    QDialog::showEvent(event);
+}
 
 void TAboutBox::OKButtonClick()
 {

@@ -16,6 +16,9 @@ public:
     explicit TAboutBox(QWidget *parent = nullptr);
     ~TAboutBox() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void OKButtonClick();
 

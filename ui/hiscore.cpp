@@ -23,7 +23,6 @@ TForm2::TForm2(std::string settingsFile, QWidget *parent)
     ui->Label2->setFont(roundFont(13));
     setTextColour(ui->Label1, clWindow());
     setTextColour(ui->Label2, clWindow());
-    fitLabels(this);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -33,6 +32,7 @@ TForm2::~TForm2() = default;
 
 void TForm2::showEvent(QShowEvent *event)
 {
+    fitLabelsOnce(this); // laying out text can wait until the window is first shown
     // A restore from the task bar is no new showing.
     if (!event->spontaneous())
         runHandler([this] { FormShow(); });

@@ -26,11 +26,16 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     for (QLabel *heading : {ui->Label2, ui->Label5, ui->Label23})
         heading->setFont(roundFont(20));
     ui->Label1->setFont(roundFont(20, true));
-    fitLabels(this);
     FormCreate();
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    fitLabelsOnce(this); // laying out text can wait until the window is first shown
+    QWidget::showEvent(event);
+}
 
 void TForm3::FormCreate()
 {

@@ -16,6 +16,9 @@ public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void FormCreate();
 
