@@ -78,7 +78,7 @@ TForm1::TForm1(RandomSource random, std::string settingsFile, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowIcon(programIcon());
-    // The menu bar keeps the system's font and colours, as menus do on Windows.
+    // Only the client area is green: the menu bar keeps the system's colours, as on Windows.
     ui->centralwidget->setFont(gothicFont(12));
     paintGreen(ui->centralwidget);
     ui->Label5->setFont(roundFont(19));
