@@ -9,9 +9,7 @@ build=$1
 xwindow=$2
 version=$3
 work=$(mktemp -d)
-game=""
 cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
     stop_xvfb
     rm -rf "$work"
 }
@@ -52,12 +50,7 @@ folder="$work/unpacked/$(basename "$archive" .tar.gz)"
 expect_files "$folder" kuromine kuromine.desktop kuromine.png README.md
 
 start_xvfb
-QT_QPA_PLATFORM=xcb "$folder/kuromine" &
-game=$!
-window=$("$xwindow" wait 'クロミネ' 20000)
-"$xwindow" close "$window"
 status=0
-wait_for_exit "$game" 10 || status=$?
-game=""
+play_and_close "$folder/kuromine" "$xwindow" || status=$?
 [ "$status" -eq 0 ] || fail "the unpacked program ended with $status"
 echo "$(basename "$archive"): unpacked, started, window shown and closed"

@@ -7,23 +7,13 @@ source "$(dirname "$0")/xvfb.sh"
 
 program=$1
 xwindow=$2
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    stop_xvfb
-}
-trap cleanup EXIT
+trap stop_xvfb EXIT
 
 start_xvfb
-QT_QPA_PLATFORM=xcb "$program" &
-game=$!
-window=$("$xwindow" wait 'クロミネ' 20000)
-"$xwindow" close "$window"
 status=0
-wait_for_exit "$game" 10 || status=$?
-game=""
+play_and_close "$program" "$xwindow" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "kuromine ended with $status after its window was closed" >&2
     exit 1
 fi
-echo "window $window closed; kuromine ended with 0"
+echo "window shown and closed; kuromine ended with 0"

@@ -1,5 +1,5 @@
 # Sourced by the tests that start the real program: a private Xvfb server, ended by its own PID.
-# start_xvfb sets DISPLAY; stop_xvfb ends the server.
+# start_xvfb sets DISPLAY; stop_xvfb ends the server; play_and_close runs the program once.
 
 start_xvfb() {
     command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)" >&2; exit 1; }
@@ -28,4 +28,18 @@ wait_for_exit() {
         sleep 0.1
     done
     return 124
+}
+
+# play_and_close <program> <xwindow>: starts the program on X, waits for its main window, closes
+# it as a window manager would, and returns the program's exit code (124: still running).
+play_and_close() {
+    local program=$1 xwindow=$2 window status=0
+    QT_QPA_PLATFORM=xcb "$program" &
+    GAME_PID=$!
+    window=$("$xwindow" wait 'クロミネ' 20000) || status=1
+    [ "$status" -eq 0 ] && "$xwindow" close "$window"
+    [ "$status" -eq 0 ] && { wait_for_exit "$GAME_PID" 10 || status=$?; }
+    [ "$status" -eq 0 ] || kill "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    return "$status"
 }
