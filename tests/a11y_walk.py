@@ -69,6 +69,8 @@ def main():
             pass  # an object that has gone again by the time its event is read
 
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    if len(sys.argv) > 1:  # the game may start now: it asks for the listeners when it starts
+        open(sys.argv[1], "w").close()
 
     app = wait_for("the game on the accessibility bus", application)
     frame = wait_for("the main window", lambda: next(

@@ -17,13 +17,21 @@ xwindow=$2
 
 start_xvfb
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# The bus, the accessibility bus and its registry end with the session.
+# The bus, the accessibility bus and its registry end with the session. The walk listens
+# before the game starts: Qt asks the registry which events are listened to when it starts,
+# and under load it heard of a later listener only after the message box had shown.
 dbus-run-session -- bash -c '
+    /usr/bin/python3 "$3/a11y_walk.py" "$1/listening" &
+    walker=$!
+    for _ in $(seq 400); do
+        [ -e "$1/listening" ] || ! kill -0 "$walker" 2>/dev/null && break
+        sleep 0.05
+    done
     "$1/kuromine" 2>/dev/null &
     game=$!
     "$2" wait "クロミネ" 20000 >/dev/null
     status=0
-    /usr/bin/python3 "$3/a11y_walk.py" || status=$?
+    wait "$walker" || status=$?
     kill "$game"
     wait "$game" 2>/dev/null
     exit $status
