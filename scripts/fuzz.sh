@@ -8,6 +8,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 seconds=${1:-30}
+# libFuzzer takes 0 as "no limit".
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds per target, at least 1]" >&2; exit 2; }
 FUZZ_DIR="$ROOT/build-fuzz"
 TARGETS=(inifile conversions)
 
