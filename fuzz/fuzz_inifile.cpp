@@ -47,6 +47,7 @@ void makeFolder()
             g_dir = pattern;
             g_path = g_dir + "/kuromine.ini";
             std::atexit(removeFolder);
+            reference::beforeFailing = removeFolder;
             return;
         }
     }

@@ -12,10 +12,15 @@
 
 namespace reference {
 
+// Run before a failure stops the process (abort() skips atexit), to tidy up.
+inline void (*beforeFailing)() = nullptr;
+
 // Stops the fuzzer with the broken rule; libFuzzer then saves the input that broke it.
 [[noreturn]] inline void fail(const char *rule, const std::string &detail = {})
 {
     std::fprintf(stderr, "broken: %s\n%s\n", rule, detail.c_str());
+    if (beforeFailing)
+        beforeFailing();
     std::abort();
 }
 

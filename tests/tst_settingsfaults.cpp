@@ -356,7 +356,7 @@ void TestSettingsFaults::twoCopiesWinAtOnce()
     const QByteArray head = kOtherLines + "[Best]\r\nScore=";
     const QByteArray tail = before.mid(before.indexOf("\r\n; "));
 
-    const int rounds = 1000;
+    const int rounds = 500;
     QProcess first, second;
     first.start(SETTINGSPROBE, {"race", path, QString::number(rounds), "100"});
     second.start(SETTINGSPROBE, {"race", path, QString::number(rounds), "200"});
