@@ -163,9 +163,12 @@ void TestSettingsFaults::permissions()
     };
     if (root) { // the files are the other user's, as the player's own would be
         const passwd *nobody = getpwnam("nobody");
-        QCOMPARE(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const auto give = [nobody](const QString &file) {
+            return ::chown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+        };
+        QVERIFY(give(folder));
         if (fileMode >= 0)
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            QVERIFY(give(path));
     }
     if (fileMode >= 0)
         QVERIFY(setMode(path, fileMode));
@@ -326,7 +329,8 @@ void TestSettingsFaults::fullDisk()
                                                        "-c", script, "sh", disk, old, probe});
         QVERIFY(shell.waitForFinished(60000));
         if (shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0) {
-            output = QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            output = QString::fromUtf8(shell.readAllStandardOutput())
+                         .split('\n', Qt::SkipEmptyParts);
             how = namespaces.join(' ');
             break;
         }
@@ -368,10 +372,14 @@ void TestSettingsFaults::twoCopiesWinAtOnce()
         }
     });
 
+    // The value between the lines before and after it.
+    const auto valueIn = [&](const QByteArray &content) {
+        return content.mid(head.size(), content.size() - head.size() - tail.size());
+    };
     const auto whole = [&](const QByteArray &content) {
         if (!content.startsWith(head) || !content.endsWith(tail))
             return false;
-        const QByteArray value = content.mid(head.size(), content.size() - head.size() - tail.size());
+        const QByteArray value = valueIn(content);
         const int score = value.toInt();
         return QByteArray::number(score) == value &&
                (score == 10000 || (score >= 100 && score < 100 + 97) ||
@@ -382,7 +390,7 @@ void TestSettingsFaults::twoCopiesWinAtOnce()
     while (first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) {
         const QByteArray content = readFile(path);
         QVERIFY2(whole(content), content.left(200).constData());
-        seen << content.mid(head.size(), content.size() - head.size() - tail.size());
+        seen << valueIn(content);
         ++reads;
         first.waitForFinished(0);
         second.waitForFinished(0);
@@ -399,7 +407,7 @@ void TestSettingsFaults::twoCopiesWinAtOnce()
 
     const QByteArray after = readFile(path);
     QVERIFY(whole(after));
-    const QString value = "last " + QString::fromLatin1(after.mid(head.size(), after.size() - head.size() - tail.size()));
+    const QString value = "last " + QString::fromLatin1(valueIn(after));
     QVERIFY2(value == lastFirst || value == lastSecond, qPrintable(value));
     QCOMPARE(entries(dir.path()), QStringList{"kuromine.ini"});
 }
