@@ -68,7 +68,9 @@ QString errorReportText(const QString &message)
 
 void ShowException(const std::exception &error)
 {
-    showBox(QMessageBox::Critical, errorReportText(QString::fromUtf8(error.what())));
+    const auto *platform = dynamic_cast<const PlatformError *>(&error);
+    const std::string message = platform ? platform->message() : std::string(error.what());
+    showBox(QMessageBox::Critical, errorReportText(QString::fromStdString(message)));
 }
 
 void Show(QWidget *window)

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key,
                                   int defaultValue) const;
 
-    // Replaces the file atomically, so it is never left half written. Throws PlatformError
+    // Replaces the file atomically, so it is never left half written; a symbolic link is
+    // written through (its target is replaced, the link stays). Throws PlatformError
     // "<file> に書き込めません" when it cannot, and when an existing file cannot be read (its
     // other lines would be lost).
     void WriteInteger(std::string_view section, std::string_view key, int value);

@@ -22,6 +22,12 @@ TEST_PACKAGES=(
     dbus at-spi2-core python3-pyatspi
 )
 
+# The sanitizer build and the fuzz targets: clang with its runtimes (libFuzzer, ASan, UBSan),
+# and llvm-symbolizer for readable reports.
+CHECK_PACKAGES=(
+    clang libclang-rt-14-dev llvm
+)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do
@@ -55,13 +61,16 @@ install_packages() {
 }
 
 # build_tree <dir> [cmake options...]: configures (once) and builds, quietly unless it fails.
+# BUILD_TARGETS, when set, names the only targets to build.
 build_tree() {
     local dir=$1
     shift
+    local targets=()
+    [ -n "${BUILD_TARGETS:-}" ] && read -ra targets <<<"--target $BUILD_TARGETS"
     local log
     log=$(mktemp)
     if ! { cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" &&
-           cmake --build "$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
+           cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"; } >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"
         echo "Build failed." >&2

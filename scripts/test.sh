@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite. Exits non-zero on any failure.
+# Installs what is missing, builds, and runs the whole test suite; then the same suite built
+# with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (build-asan/), and each
+# fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per target, default 30).
+# Exits non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 build_tree "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+
+build_tree "$ROOT/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DKUROMINE_SANITIZE=ON
+ctest --test-dir "$ROOT/build-asan" --output-on-failure --parallel "$(nproc)"
+
+"$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

@@ -69,8 +69,7 @@ void TestConversions::strToInt()
         (void)StrToInt(view);
         QFAIL("converted");
     } catch (const PlatformError &error) {
-        if (!text.contains('\0')) // what() ends at a NUL
-            QCOMPARE(QByteArray(error.what()), "'" + text + "' は整数ではありません");
+        QCOMPARE(QByteArray::fromStdString(error.message()), "'" + text + "' は整数ではありません");
     }
 }
 

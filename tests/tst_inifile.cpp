@@ -18,6 +18,15 @@ const QByteArray kShiftJisSection = "[\x90\xDD\x92\xE8]\r\n"           // [設�
                                     "Name=\x83\x5C\x83\x74\x83\x67\r\n" // ソフト
                                     "Path=C:\\\x95\x5C\r\n";            // C:\表
 
+// Several megabytes of other lines.
+QByteArray manyLines()
+{
+    QByteArray lines = "[Notes]\r\n";
+    for (int i = 0; lines.size() < 5 * 1024 * 1024; ++i)
+        lines += "Line" + QByteArray::number(i) + "=" + QByteArray(90, 'x') + "\r\n";
+    return lines;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -42,8 +51,8 @@ private slots:
     void writeInteger_data();
     void writeInteger();
     void writeKeepsPermissions();
-    void refusedWriteReportsPath();
-    void folderInPlaceOfFile();
+    void refusedWrite_data();
+    void refusedWrite();
     void fullDiskLeavesOldFile();
 };
 
@@ -78,6 +87,20 @@ void TestIniFile::readInteger_data()
     QTest::newRow("section repeated") << QByteArray("[Best]\nA=1\n[X]\n[Best]\nScore=4\n") << 4;
     QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n") << 6;
     QTest::newRow("binary garbage") << QByteArray("\x00\xFF[Be\x00st]\x01\x02=\x80", 12) << 10000;
+    QTest::newRow("several megabytes before the section")
+        << manyLines() + "[Best]\r\nScore=7\r\n" << 7;
+    QTest::newRow("NUL bytes in other lines")
+        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28) << 7;
+    QTest::newRow("NUL in the section name") << QByteArray("[Be\0st]\nScore=7\n", 16) << 10000;
+    QTest::newRow("NUL after the value") << QByteArray("[Best]\nScore=7\0\n", 16) << 10000;
+    QTest::newRow("line of 100 000 characters before the key")
+        << "[Best]\n; " + QByteArray(100000, 'x') + "\nScore=7\n" << 7;
+    QTest::newRow("value of 100 000 digits") << "[Best]\nScore=" + QByteArray(100000, '1') << 10000;
+    QTest::newRow("UTF-8 BOM, LF, no final line ending")
+        << QByteArray("\xEF\xBB\xBF[Best]\nScore=6") << 6;
+    QTest::newRow("BOM bytes after the start are text")
+        << QByteArray("[Other]\n\xEF\xBB\xBF[Best]\nScore=6\n") << 10000;
+    QTest::newRow("mixed line endings") << QByteArray("[A]\r\nx=1\n[Best]\rScore=9\r\nz=2") << 9;
 }
 
 void TestIniFile::readInteger()
@@ -125,6 +148,29 @@ void TestIniFile::writeInteger_data()
         << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
     QTest::newRow("only the first of two keys")
         << QByteArray("[Best]\nScore=3\nScore=4\n") << QByteArray("[Best]\nScore=5\nScore=4\n");
+    QTest::newRow("several megabytes around the key kept")
+        << manyLines() + "[Best]\r\nScore=9\r\n" + manyLines()
+        << manyLines() + "[Best]\r\nScore=5\r\n" + manyLines();
+    QTest::newRow("NUL bytes kept")
+        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28)
+        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=5\n", 28);
+    QTest::newRow("value with a NUL replaced")
+        << QByteArray("[Best]\nScore=7\0\n", 16) << QByteArray("[Best]\nScore=5\n");
+    QTest::newRow("line of 100 000 characters kept")
+        << "[Best]\r\nScore=9\r\n; " + QByteArray(100000, 'x') + "\r\n"
+        << "[Best]\r\nScore=5\r\n; " + QByteArray(100000, 'x') + "\r\n";
+    QTest::newRow("value of 100 000 digits replaced")
+        << "[Best]\nScore=" + QByteArray(100000, '1') + "\n" << QByteArray("[Best]\nScore=5\n");
+    QTest::newRow("UTF-8 BOM alone")
+        << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
+    QTest::newRow("UTF-8 BOM, section added in the file's LF")
+        << QByteArray("\xEF\xBB\xBF[Other]\nA=1\n")
+        << QByteArray("\xEF\xBB\xBF[Other]\nA=1\n[Best]\nScore=5\n");
+    QTest::newRow("mixed line endings, key added in the first one")
+        << QByteArray("[Best]\nA=1\r\n[Other]\rB=2\r\n")
+        << QByteArray("[Best]\nA=1\r\nScore=5\n[Other]\rB=2\r\n");
+    QTest::newRow("no final line ending after the value")
+        << QByteArray("[Best]\r\nScore=9") << QByteArray("[Best]\r\nScore=5");
 }
 
 void TestIniFile::writeInteger()
@@ -156,35 +202,41 @@ void TestIniFile::writeKeepsPermissions()
     QCOMPARE(QFile::permissions(path), before);
 }
 
-void TestIniFile::refusedWriteReportsPath()
+void TestIniFile::refusedWrite_data()
 {
-    // Even root cannot create a file under a regular file.
-    QTemporaryDir dir;
-    const QString regular = dir.filePath("plain");
-    writeFile(regular, "not a folder\n");
-    const std::string path = (regular + "/kuromine.ini").toStdString();
+    QTest::addColumn<QString>("blocker"); // what stands where the file or its folder should be
 
-    TIniFile file(path);
+    // Even root cannot create a file under a regular file, nor replace a folder with one.
+    QTest::newRow("under a regular file") << "plain";
+    QTest::newRow("folder in the file's place") << "kuromine.ini";
+}
+
+// The write fails with the path, reading still gives the default, and what was there stays.
+void TestIniFile::refusedWrite()
+{
+    QFETCH(QString, blocker);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(blocker == "plain" ? "plain/kuromine.ini" : "kuromine.ini");
+    if (blocker == "plain")
+        writeFile(dir.filePath("plain"), "not a folder\n");
+    else
+        QVERIFY(QDir().mkpath(path + "/inside"));
+
+    TIniFile file(path.toStdString());
     QCOMPARE(file.ReadInteger("Best", "Score", 10000), 10000);
     try {
         file.WriteInteger("Best", "Score", 5);
         QFAIL("the write succeeded");
     } catch (const PlatformError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(path) + " に書き込めません");
+        QCOMPARE(QString::fromStdString(error.message()), path + " に書き込めません");
     }
-    QCOMPARE(readFile(regular), QByteArray("not a folder\n"));
-}
-
-void TestIniFile::folderInPlaceOfFile()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    QVERIFY(QDir().mkpath(path + "/inside"));
-
-    TIniFile file(path.toStdString());
-    QCOMPARE(file.ReadInteger("Best", "Score", 10000), 10000);
-    QVERIFY_THROWS_EXCEPTION(PlatformError, file.WriteInteger("Best", "Score", 5));
-    QVERIFY(QFileInfo(path + "/inside").isDir());
+    if (blocker == "plain")
+        QCOMPARE(readFile(dir.filePath("plain")), QByteArray("not a folder\n"));
+    else
+        QVERIFY(QFileInfo(path + "/inside").isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{blocker});
 }
 
 void TestIniFile::fullDiskLeavesOldFile()

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QTableWidget>
+#include <QValidator>
 
 using namespace kuromine;
 
@@ -56,6 +57,25 @@ private:
     QTableWidget *m_grid;
 };
 
+// A digit box has room for one UTF-16 unit. A character outside the Basic Multilingual Plane
+// does not fit, and QLineEdit would keep the first half of its surrogate pair: shown as
+// nothing, read as "?", so two different such characters made a "duplicate". Such an edit is
+// refused whole, as a second character is.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i].isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate())
+                ++i;
+            else if (input[i].isSurrogate())
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
 bool isArrow(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
@@ -91,6 +111,7 @@ TForm1::TForm1(RandomSource random, std::string settingsFile, QWidget *parent)
         box->setPalette(palette);
         // A Japanese keyboard in full-width mode would turn "1" into "１", which is no digit.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setValidator(new WholeCharacters(box));
         box->installEventFilter(this);
     }
     ui->Button1->installEventFilter(this);

@@ -1,0 +1,89 @@
+// The game's settings-file operations as a program of their own, for the fault tests that need
+// another process: another user, another folder for the program, a private full disk, or a
+// second copy of the game writing at the same time. Prints what the player would learn.
+//
+//   settingsprobe path                      the settings file beside this program
+//   settingsprobe read [file]               "score N"
+//   settingsprobe win <score> [file]        "best N", then "ok" or "error: <message>"
+//   settingsprobe clear [file]              "ok" or "error: <message>"
+//   settingsprobe race <file> <rounds> <first score>
+//       rounds of a clear and a win (scores first .. first + 96, in turn), as a player who keeps
+//       winning and clearing; "last N": the value this copy wrote last
+
+#include "game/bestscore.h"
+#include "platform/error.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <string>
+
+using namespace kuromine;
+
+namespace {
+
+BestScoreStore storeFor(const QStringList &args, int fileArg)
+{
+    return args.size() > fileArg ? BestScoreStore(args[fileArg].toStdString()) : BestScoreStore();
+}
+
+int usage()
+{
+    std::fputs("usage: settingsprobe path | read [file] | win <score> [file] | clear [file] | "
+               "race <file> <rounds> <first score>\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString command = args.value(1);
+
+    try {
+        if (command == "path") {
+            std::printf("%s\n", SettingsFileName().c_str());
+        } else if (command == "read") {
+            std::printf("score %d\n", storeFor(args, 2).ReadBestScore());
+        } else if (command == "win" && args.size() >= 3) {
+            BestScoreStore store = storeFor(args, 3);
+            try {
+                store.RecordWin(args[2].toInt());
+                std::printf("best %d\nok\n", store.bestScore());
+            } catch (const PlatformError &error) {
+                std::printf("best %d\nerror: %s\n", store.bestScore(), error.message().c_str());
+            }
+        } else if (command == "clear") {
+            BestScoreStore store = storeFor(args, 2);
+            try {
+                store.ClearBestScore();
+                std::printf("ok\n");
+            } catch (const PlatformError &error) {
+                std::printf("error: %s\n", error.message().c_str());
+            }
+        } else if (command == "race" && args.size() == 5) {
+            BestScoreStore store(args[2].toStdString());
+            const int rounds = args[3].toInt();
+            const int first = args[4].toInt();
+            int last = 0;
+            for (int round = 0; round < rounds; ++round) {
+                store.ClearBestScore();
+                last = kNoBestScore;
+                const int score = first + round % 97;
+                store.RecordWin(score);
+                if (score < store.bestScore()) // written only when lower than what it read
+                    last = score;
+            }
+            std::printf("last %d\n", last);
+        } else {
+            return usage();
+        }
+    } catch (const std::exception &error) {
+        std::printf("failed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
