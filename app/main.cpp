@@ -15,9 +15,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kuromine"));
     QApplication::setApplicationVersion(QStringLiteral(KUROMINE_VERSION));
-    kuromine::setApplicationLook();
     kuromine::setApplicationTitle(QStringLiteral("クロミネ"));
     kuromine::traceMark("QApplication");
+    kuromine::setApplicationLook();
+    kuromine::traceMark("fonts");
 
     // All four windows live until the end; only the first is shown, and closing it ends the loop.
     TForm1 Form1;
