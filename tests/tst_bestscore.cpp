@@ -1,24 +1,12 @@
 #include "game/bestscore.h"
 #include "platform/error.h"
+#include "files.h"
 
 #include <QtTest>
 
 using namespace kuromine;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 const QDateTime kLongAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
@@ -82,7 +70,7 @@ void TestBestScore::recordWin()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     if (!before.isNull()) {
-        writeFile(path, before);
+        QVERIFY(writeFile(path, before));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
@@ -93,9 +81,10 @@ void TestBestScore::recordWin()
     QCOMPARE(store.bestScore(), best);
     if (after.isNull()) {
         QCOMPARE(QFileInfo::exists(path), !before.isNull());
-        QCOMPARE(readFile(path), before);
-        if (!before.isNull())
+        if (!before.isNull()) {
+            QCOMPARE(readFile(path), before);
             QCOMPARE(QFileInfo(path).lastModified().toUTC(), kLongAgo); // not rewritten
+        }
     } else {
         QCOMPARE(readFile(path), after);
         QCOMPARE(store.ReadBestScore(), qMin(score, best));
@@ -122,7 +111,7 @@ void TestBestScore::clear()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     if (!before.isNull())
-        writeFile(path, before);
+        QVERIFY(writeFile(path, before));
     BestScoreStore store(path.toStdString());
     store.ClearBestScore();
     QCOMPARE(readFile(path), after);
@@ -132,7 +121,7 @@ void TestBestScore::clear()
 void TestBestScore::refusedWriteKeepsWhatWasRead()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("plain"), "");
+    QVERIFY(writeFile(dir.filePath("plain"), ""));
     const std::string path = dir.filePath("plain/kuromine.ini").toStdString();
 
     BestScoreStore store(path);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "ui/hiscore.h"
+#include "files.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,19 +11,6 @@
 using namespace kuromine;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
 
 struct Window {
     explicit Window(const QString &settingsFile) : form(settingsFile.toStdString()) {}
@@ -100,7 +88,7 @@ void TestHiScore::showsStoredScore()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     if (!content.isNull())
-        writeFile(path, content);
+        QVERIFY(writeFile(path, content));
     Window window(path);
     window.form.show();
     QCOMPARE(window.shown(), shown);
@@ -112,12 +100,12 @@ void TestHiScore::readsOnlyWhenShownFromHidden()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
-    writeFile(path, "[Best]\nScore=7\n");
+    QVERIFY(writeFile(path, "[Best]\nScore=7\n"));
     Window window(path);
     Show(&window.form);
     QCOMPARE(window.shown(), "7");
 
-    writeFile(path, "[Best]\nScore=3\n");
+    QVERIFY(writeFile(path, "[Best]\nScore=3\n"));
     Show(&window.form); // already open: brought forward, not read again
     QCOMPARE(window.shown(), "7");
 
@@ -131,7 +119,7 @@ void TestHiScore::clearWritesButKeepsLabel()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
-    writeFile(path, "[Best]\nScore=7\n");
+    QVERIFY(writeFile(path, "[Best]\nScore=7\n"));
     Window window(path);
     window.form.show();
 
@@ -144,7 +132,7 @@ void TestHiScore::clearWritesButKeepsLabel()
 void TestHiScore::refusedClear()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("plain"), "");
+    QVERIFY(writeFile(dir.filePath("plain"), ""));
     const QString path = dir.filePath("plain/kuromine.ini");
     Window window(path);
     window.form.show();

@@ -1,5 +1,6 @@
 #include "platform/error.h"
 #include "platform/inifile.h"
+#include "files.h"
 
 #include <QtTest>
 
@@ -27,18 +28,7 @@ QByteArray manyLines()
     return lines;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 } // namespace
 
@@ -111,7 +101,7 @@ void TestIniFile::readInteger()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     if (!content.isNull())
-        writeFile(path, content);
+        QVERIFY(writeFile(path, content));
     QCOMPARE(TIniFile(path.toStdString()).ReadInteger("Best", "Score", 10000), value);
 }
 
@@ -181,7 +171,7 @@ void TestIniFile::writeInteger()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     if (!before.isNull())
-        writeFile(path, before);
+        QVERIFY(writeFile(path, before));
     TIniFile file(path.toStdString());
     file.WriteInteger("Best", "Score", 5);
     QCOMPARE(readFile(path), after);
@@ -194,7 +184,7 @@ void TestIniFile::writeKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
-    writeFile(path, "[Best]\nScore=9\n");
+    QVERIFY(writeFile(path, "[Best]\nScore=9\n"));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QFile::Permissions before = QFile::permissions(path);
 
@@ -219,7 +209,7 @@ void TestIniFile::refusedWrite()
     QTemporaryDir dir;
     const QString path = dir.filePath(blocker == "plain" ? "plain/kuromine.ini" : "kuromine.ini");
     if (blocker == "plain")
-        writeFile(dir.filePath("plain"), "not a folder\n");
+        QVERIFY(writeFile(dir.filePath("plain"), "not a folder\n"));
     else
         QVERIFY(QDir().mkpath(path + "/inside"));
 
@@ -246,7 +236,7 @@ void TestIniFile::fullDiskLeavesOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("kuromine.ini");
     const QByteArray before = "[Other]\nNote=" + QByteArray(4000, 'x') + "\n[Best]\nScore=10000\n";
-    writeFile(path, before);
+    QVERIFY(writeFile(path, before));
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "ui/mainform.h"
+#include "files.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,16 +17,6 @@
 #include <QtTest>
 
 using namespace kuromine;
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-} // namespace
 
 class TestMainForm : public QObject {
     Q_OBJECT

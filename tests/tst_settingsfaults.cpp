@@ -5,6 +5,7 @@
 // content, and a folder in the file's place, are in tst_inifile.)
 
 #include "game/bestscore.h"
+#include "files.h"
 
 #include <QtTest>
 
@@ -22,17 +23,7 @@ namespace {
 const QByteArray kOtherLines = "; クロミネ\r\n[Window]\r\nLeft=3\r\n";
 const QByteArray kFile = kOtherLines + "[Best]\r\nScore=9\r\n";
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 QStringList entries(const QString &folder)
 {

@@ -35,17 +35,6 @@ void pasteOver(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-bool holdsHalfACharacter(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 // The game's answer to Lock On! with these box texts, worked out from the rules alone.
 struct Verdict {
     QString message;
@@ -304,7 +293,7 @@ void TestTyping::randomPlay()
         QCOMPARE(game.lockOn()->isEnabled(), !won);
         QCOMPARE(game.restart()->isEnabled(), won);
         for (const QString &text : boxTexts()) {
-            QVERIFY2(text.size() <= 1 && !holdsHalfACharacter(text), qPrintable(text));
+            QVERIFY2(text.size() <= 1 && QStringView(text).isValidUtf16(), qPrintable(text));
         }
         QFile settings(game.settings);
         if (best == kNoBestScore)

@@ -66,13 +66,7 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (input[i].isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate())
-                ++i;
-            else if (input[i].isSurrogate())
-                return Invalid;
-        }
-        return Acceptable;
+        return QStringView(input).isValidUtf16() ? Acceptable : Invalid;
     }
 };
 
