@@ -29,7 +29,6 @@ QByteArray manyLines()
 }
 
 
-
 } // namespace
 
 class TestIniFile : public QObject {

@@ -23,8 +23,6 @@ namespace {
 const QByteArray kOtherLines = "; クロミネ\r\n[Window]\r\nLeft=3\r\n";
 const QByteArray kFile = kOtherLines + "[Best]\r\nScore=9\r\n";
 
-
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
