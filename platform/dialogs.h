@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 class QWidget;
