@@ -1,6 +1,6 @@
-#include "platform/dialogs.h"
-#include "platform/look.h"
-#include "platform/trace.h"
+#include "game/bestscore.h"
+#include "gui/application.h"
+#include "gui/trace.h"
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
@@ -15,15 +15,15 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kuromine"));
     QApplication::setApplicationVersion(QStringLiteral(KUROMINE_VERSION));
-    kuromine::setApplicationTitle(QStringLiteral("クロミネ"));
     kuromine::traceMark("QApplication");
-    kuromine::setApplicationLook();
+    kuromine::setUpApplication();
     kuromine::traceMark("fonts");
+    const std::string settingsFile = kuromine::SettingsFileName();
 
     // All four windows live until the end; only the first is shown, and closing it ends the loop.
-    TForm1 Form1;
+    TForm1 Form1(settingsFile);
     kuromine::traceMark("Form1");
-    TForm2 Form2;
+    TForm2 Form2(settingsFile);
     kuromine::traceMark("Form2");
     TAboutBox AboutBox;
     kuromine::traceMark("AboutBox");

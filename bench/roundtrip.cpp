@@ -5,7 +5,7 @@
 //
 // Usage: roundtrip [games]
 
-#include "platform/dialogs.h"
+#include "gui/dialogs.h"
 #include "ui/mainform.h"
 
 #include <QApplication>

@@ -10,14 +10,14 @@
 # Usage: bench/startup.sh            RUNS=30 bench/startup.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
-source "$ROOT/tests/xvfb.sh"
+source "$ROOT/tools/xvfb.sh"
 
 RUNS=${RUNS:-15}
 WARMUP=${WARMUP:-3}
 bench_build="$ROOT/build-bench"
 
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_tree "$bench_build" -DKUROMINE_STARTUP_TRACE=ON
+build_tree "$bench_build" -DKUROMINE_STARTUP_TRACE=ON -DKUROMINE_BENCH=ON
 
 results=$(mktemp -d)
 cleanup() {
@@ -31,7 +31,7 @@ start_xvfb
 # "map_ms rss_kb hwm_kb anon_kb", and the program's trace to $results/<name>.trace.
 measure() {
     local line
-    line=$("$bench_build/tests/xwindow" measure "$2" 1000 "$3" 2>"$results/last.trace")
+    line=$("$bench_build/tools/xwindow" measure "$2" 1000 "$3" 2>"$results/last.trace")
     echo "$line" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
                           print v["map_ms"], v["rss_kb"], v["hwm_kb"], v["anon_kb"], v["map_ns"] }' >>"$results/$1"
     grep '^trace ' "$results/last.trace" >>"$results/$1.trace" || true

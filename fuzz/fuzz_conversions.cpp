@@ -3,8 +3,8 @@
 
 #include "reference.h"
 
-#include "platform/conversions.h"
-#include "platform/error.h"
+#include "runtime/conversions.h"
+#include "runtime/error.h"
 
 #include <cstdint>
 

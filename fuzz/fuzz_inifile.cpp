@@ -11,7 +11,7 @@
 #include "reference.h"
 
 #include "game/bestscore.h"
-#include "platform/inifile.h"
+#include "runtime/inifile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

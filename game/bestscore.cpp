@@ -1,7 +1,7 @@
 #include "game/bestscore.h"
 
-#include "platform/inifile.h"
-#include "platform/programpath.h"
+#include "runtime/inifile.h"
+#include "runtime/programpath.h"
 
 namespace kuromine {
 
@@ -16,8 +16,6 @@ std::string SettingsFileName()
 {
     return ChangeFileExt(ProgramPath(), ".ini");
 }
-
-BestScoreStore::BestScoreStore() : BestScoreStore(SettingsFileName()) {}
 
 BestScoreStore::BestScoreStore(std::string fileName) : m_fileName(std::move(fileName)) {}
 

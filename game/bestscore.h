@@ -14,7 +14,6 @@ inline constexpr int kNoBestScore = 10000;
 // settings file. Each operation opens the file anew and closes it before returning.
 class BestScoreStore {
 public:
-    BestScoreStore(); // on SettingsFileName()
     explicit BestScoreStore(std::string fileName);
 
     const std::string &fileName() const { return m_fileName; }

@@ -1,7 +1,7 @@
 #include "game/game.h"
 
-#include "platform/conversions.h"
-#include "platform/random.h"
+#include "runtime/conversions.h"
+#include "runtime/random.h"
 
 namespace kuromine {
 

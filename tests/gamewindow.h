@@ -4,6 +4,7 @@
 // drives it: keys, clicks and the message boxes they open.
 
 #include "messageboxes.h"
+#include "windowtest.h"
 
 #include "ui/mainform.h"
 
@@ -31,7 +32,7 @@ struct Window {
     explicit Window(const QString &settingsFile = {},
                     RandomSource random = cycling({3, 8, 6, 1, 0, 4, 7, 2}))
         : settings(settingsFile.isEmpty() ? dir.filePath("kuromine.ini") : settingsFile),
-          form(std::move(random), settings.toStdString())
+          form(settings.toStdString(), std::move(random))
     {
         form.show();
         QApplication::setActiveWindow(&form);
@@ -39,16 +40,11 @@ struct Window {
     }
 
     template <typename T = QWidget>
-    T *get(const char *name) const
+    T *get(const QString &name) const
     {
-        T *child = form.findChild<T *>(name);
-        Q_ASSERT(child);
-        return child;
+        return control<T>(&form, name);
     }
-    QLineEdit *box(int position) const
-    {
-        return get<QLineEdit>(QByteArray("Edit" + QByteArray::number(position + 1)));
-    }
+    QLineEdit *box(int position) const { return get<QLineEdit>(QString("Edit%1").arg(position + 1)); }
     QPushButton *lockOn() const { return get<QPushButton>("Button1"); }
     QPushButton *restart() const { return get<QPushButton>("Button2"); }
     QTableWidget *grid() const { return get<QTableWidget>("StringGrid1"); }

@@ -21,17 +21,6 @@ struct SeenBox {
     QString note; // what the test's probe saw while the box was open
 };
 
-// The offscreen platform says it cannot size or raise a window each time one asks; not ours.
-inline void ignoreOffscreenPluginWarnings()
-{
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
-                                         const QString &message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support ")))
-            previous(type, context, message);
-    });
-}
-
 // Runs `action`; every message box it opens is recorded and closed with its OK button.
 // `probe`, if given, runs while each box is open (the history must not have changed yet).
 inline QList<SeenBox> collectBoxes(const std::function<void()> &action,

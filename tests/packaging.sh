@@ -3,7 +3,7 @@
 # AppStream metadata validate, and that the unpacked program starts and shows its window.
 # Usage: packaging.sh <build dir> <xwindow> <version>
 set -euo pipefail
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../tools/xvfb.sh"
 
 build=$1
 xwindow=$2

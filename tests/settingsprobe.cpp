@@ -11,7 +11,7 @@
 //       winning and clearing; "last N": the value this copy wrote last
 
 #include "game/bestscore.h"
-#include "platform/error.h"
+#include "runtime/error.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +24,7 @@ namespace {
 
 BestScoreStore storeFor(const QStringList &args, int fileArg)
 {
-    return args.size() > fileArg ? BestScoreStore(args[fileArg].toStdString()) : BestScoreStore();
+    return BestScoreStore(args.size() > fileArg ? args[fileArg].toStdString() : SettingsFileName());
 }
 
 int usage()

@@ -3,7 +3,7 @@
 # would, and expects the process to end with code 0.
 # Usage: startup.sh <kuromine> <xwindow>
 set -euo pipefail
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../tools/xvfb.sh"
 
 program=$1
 xwindow=$2

@@ -1,5 +1,5 @@
 #include "game/bestscore.h"
-#include "platform/error.h"
+#include "runtime/error.h"
 #include "files.h"
 
 #include <QtTest>
@@ -26,10 +26,10 @@ private slots:
 
 void TestBestScore::settingsFileBesideProgram()
 {
-    const QString program = QCoreApplication::applicationFilePath();
-    QVERIFY(!QFileInfo(program).fileName().contains('.'));
-    QCOMPARE(QString::fromStdString(SettingsFileName()), program + ".ini");
-    QCOMPARE(QString::fromStdString(BestScoreStore().fileName()), program + ".ini");
+    // The program's name up to its last "." (tst_bestscore or tst_bestscore.exe), then ".ini".
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QCOMPARE(QDir::fromNativeSeparators(QString::fromStdString(SettingsFileName())),
+             program.path() + "/" + program.completeBaseName() + ".ini");
 }
 
 void TestBestScore::recordWin_data()

@@ -1,6 +1,6 @@
-#include "platform/conversions.h"
-#include "platform/error.h"
-#include "platform/programpath.h"
+#include "runtime/conversions.h"
+#include "runtime/error.h"
+#include "runtime/programpath.h"
 
 #include <QtTest>
 

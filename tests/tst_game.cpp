@@ -1,5 +1,5 @@
 #include "game/game.h"
-#include "platform/error.h"
+#include "runtime/error.h"
 
 #include <QtTest>
 
@@ -35,7 +35,8 @@ Game gameWithAnswer(const QString &answer)
 GuessTexts texts(const QString &guess)
 {
     const QStringList parts = guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
-    Q_ASSERT(parts.size() == 4);
+    if (parts.size() != 4)
+        qFatal("\"%s\" is not four boxes", qPrintable(guess));
     return {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(),
             parts[3].toStdString()};
 }

@@ -1,4 +1,5 @@
 #include "ui/HelpDesk.h"
+#include "windowtest.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,15 +33,15 @@ void TestHelpDesk::frameAndLook()
     QVERIFY(!box.windowIcon().isNull());
     QVERIFY(!box.isModal());
 
-    const auto *panel = box.findChild<QFrame *>("Panel1");
+    const auto *panel = control<QFrame>(&box, "Panel1");
     QCOMPARE(panel->geometry(), QRect(8, 8, 281, 161));
     QCOMPARE(panel->frameShadow(), QFrame::Sunken); // a lowered outer and raised inner bevel
     QCOMPARE(panel->frameShape(), QFrame::Box);
-    const auto *icon = box.findChild<QLabel *>("ProgramIcon");
+    const auto *icon = control<QLabel>(&box, "ProgramIcon");
     QCOMPARE(icon->parentWidget(), panel);
     QCOMPARE(icon->geometry(), QRect(24, 16, 32, 32));
 
-    const auto *ok = box.findChild<QPushButton *>("OKButton");
+    const auto *ok = control<QPushButton>(&box, "OKButton");
     QCOMPARE(ok->text(), "OK");
     QCOMPARE(ok->geometry(), QRect(111, 180, 75, 25));
     QVERIFY(ok->isDefault());
@@ -84,7 +85,7 @@ void TestHelpDesk::labels()
 
     TAboutBox box;
     box.show(); // labels are fitted to their text when the window first shows
-    const auto *label = box.findChild<QLabel *>(name);
+    const auto *label = control<QLabel>(&box, name);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->parentWidget()->objectName(), "Panel1");
@@ -111,11 +112,9 @@ void TestHelpDesk::okHides()
     if (byKey)
         QTest::keyClick(&box, Qt::Key_Return);
     else
-        QTest::mouseClick(box.findChild<QPushButton *>("OKButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&box, "OKButton"), Qt::LeftButton);
     QVERIFY(!box.isVisible());
-    box.show(); // still there for the next time
-    QVERIFY(box.isVisible());
 }
 
-QTEST_MAIN(TestHelpDesk)
+KUROMINE_WINDOW_TEST_MAIN(TestHelpDesk)
 #include "tst_helpdesk.moc"

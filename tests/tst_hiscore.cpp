@@ -1,8 +1,9 @@
 #include "messageboxes.h"
 
-#include "platform/dialogs.h"
+#include "gui/dialogs.h"
 #include "ui/hiscore.h"
 #include "files.h"
+#include "windowtest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,8 +16,8 @@ namespace {
 struct Window {
     explicit Window(const QString &settingsFile) : form(settingsFile.toStdString()) {}
 
-    QString shown() const { return form.findChild<QLabel *>("Label2")->text(); }
-    QPushButton *button(const char *name) const { return form.findChild<QPushButton *>(name); }
+    QString shown() const { return control<QLabel>(&form, "Label2")->text(); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(&form, name); }
 
     TForm2 form;
 };
@@ -27,11 +28,6 @@ class TestHiScore : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setApplicationTitle("クロミネ");
-        ignoreOffscreenPluginWarnings();
-    }
     void look();
     void showsStoredScore_data();
     void showsStoredScore();
@@ -51,12 +47,12 @@ void TestHiScore::look()
     QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 128, 0));
     QCOMPARE(form.size(), QSize(295, 124)); // the designed 303 x 151 less a Windows frame
 
-    const auto *label1 = form.findChild<QLabel *>("Label1");
+    const auto *label1 = control<QLabel>(&form, "Label1");
     QCOMPARE(label1->text(), "現在のハイスコア");
     QCOMPARE(label1->pos(), QPoint(13, 13));
     QCOMPARE(label1->font().pixelSize(), 20);
     QCOMPARE(label1->palette().color(QPalette::WindowText), QGuiApplication::palette().color(QPalette::Base));
-    const auto *label2 = form.findChild<QLabel *>("Label2");
+    const auto *label2 = control<QLabel>(&form, "Label2");
     QCOMPARE(label2->pos(), QPoint(64, 38));
     QCOMPARE(label2->font().pixelSize(), 13);
 
@@ -92,7 +88,7 @@ void TestHiScore::showsStoredScore()
     Window window(path);
     window.form.show();
     QCOMPARE(window.shown(), shown);
-    const auto *label = window.form.findChild<QLabel *>("Label2");
+    const auto *label = control<QLabel>(&window.form, "Label2");
     QVERIFY(label->width() >= label->sizeHint().width()); // sized to its text
 }
 
@@ -147,5 +143,5 @@ void TestHiScore::refusedClear()
     QCOMPARE(window.shown(), "10000");
 }
 
-QTEST_MAIN(TestHiScore)
+KUROMINE_WINDOW_TEST_MAIN(TestHiScore)
 #include "tst_hiscore.moc"

@@ -1,5 +1,5 @@
-#include "platform/error.h"
-#include "platform/inifile.h"
+#include "runtime/error.h"
+#include "runtime/inifile.h"
 #include "files.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "gamewindow.h"
 #include "messageboxes.h"
 
-#include "platform/dialogs.h"
 #include "ui/mainform.h"
 #include "files.h"
+#include "windowtest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,18 +22,11 @@ class TestMainForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setApplicationTitle("クロミネ");
-        ignoreOffscreenPluginWarnings();
-    }
     void layout_data();
     void layout();
     void windowAndGrid();
     void menu();
     void wholeGameToWinAndRestart();
-    void refusalsAddNothing_data();
-    void refusalsAddNothing();
     void refusedSettingsWriteAtWin();
     void focusRing_data();
     void focusRing();
@@ -67,7 +60,7 @@ void TestMainForm::layout()
     QFETCH(QRect, geometry);
 
     Window game;
-    QWidget *control = game.get(name.toLatin1());
+    QWidget *control = game.get(name);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (auto *label = qobject_cast<QLabel *>(control)) {
         // Labels are sized to their text: at least the designed width, never clipped.
@@ -190,45 +183,6 @@ void TestMainForm::wholeGameToWinAndRestart()
     QCOMPARE(readFile(game.settings), QByteArray("[Best]\r\nScore=1\r\n"));
 }
 
-void TestMainForm::refusalsAddNothing_data()
-{
-    QTest::addColumn<QString>("guess");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("icon");
-
-    const int plain = QMessageBox::NoIcon;
-    const int error = QMessageBox::Critical;
-    const QString duplicate = "数字が重複しています\nもう一度数字を書きなおしてください";
-    QTest::newRow("repeated digit") << "1123" << duplicate << plain;
-    QTest::newRow("all boxes empty") << ",,," << duplicate << plain;
-    QTest::newRow("repeat beside a letter") << "7,a,7,2" << duplicate << plain;
-    QTest::newRow("one empty box") << "1,2,,3" << "'' は整数ではありません." << error;
-    QTest::newRow("a letter") << "a,1,2,3" << "'a' は整数ではありません." << error;
-    QTest::newRow("full-width digit") << "１,2,3,4" << "'１' は整数ではありません." << error;
-}
-
-void TestMainForm::refusalsAddNothing()
-{
-    QFETCH(QString, guess);
-    QFETCH(QString, text);
-    QFETCH(int, icon);
-
-    Window game;
-    game.guess("1463");
-    game.type(guess);
-    for (int attempt = 0; attempt < 2; ++attempt) { // pressing again says the same
-        const QList<SeenBox> boxes = game.lockOnClick();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].title, "クロミネ");
-        QCOMPARE(boxes[0].text, text);
-        QCOMPARE(int(boxes[0].icon), icon);
-        QCOMPARE(boxes[0].buttons, QStringList{"OK"});
-        QCOMPARE(game.rows(), "1463:○●●");
-        QCOMPARE(game.form.game().tryCount(), 2);
-        QVERIFY(game.lockOn()->isEnabled());
-    }
-}
-
 void TestMainForm::refusedSettingsWriteAtWin()
 {
     QTemporaryDir dir;
@@ -287,7 +241,7 @@ void TestMainForm::focusRing()
     if (won)
         game.guess("3861");
     game.type("5,6,7,8");
-    QWidget *start = game.get(from.toLatin1());
+    QWidget *start = game.get(from);
     start->setFocus();
     QCOMPARE(QApplication::focusWidget(), start);
 
@@ -348,5 +302,5 @@ void TestMainForm::resizing()
     }
 }
 
-QTEST_MAIN(TestMainForm)
+KUROMINE_WINDOW_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

@@ -1,10 +1,10 @@
 #include "messageboxes.h"
 
-#include "platform/dialogs.h"
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
 #include "ui/rule.h"
+#include "windowtest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,14 +18,14 @@ namespace {
 // temporary folder.
 struct Program {
     Program()
-        : Form1([next = 0](int) mutable { return std::array{3, 8, 6, 1}[next++ % 4]; }, settings()),
+        : Form1(settings(), [next = 0](int) mutable { return std::array{3, 8, 6, 1}[next++ % 4]; }),
           Form2(settings())
     {
         Form1.setMenuWindows(&Form2, &AboutBox, &Form3);
         Form1.show();
     }
     std::string settings() const { return dir.filePath("kuromine.ini").toStdString(); }
-    void choose(const char *item) { Form1.findChild<QAction *>(item)->trigger(); }
+    void choose(const QString &item) { control<QAction>(&Form1, item)->trigger(); }
 
     QTemporaryDir dir;
     TForm1 Form1;
@@ -40,11 +40,6 @@ class TestMenu : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setApplicationTitle("クロミネ");
-        ignoreOffscreenPluginWarnings();
-    }
     void itemsShowTheirWindows_data();
     void itemsShowTheirWindows();
     void allOpenTogetherAndMainStaysUsable();
@@ -71,7 +66,7 @@ void TestMenu::itemsShowTheirWindows()
     for (QWidget *window : windows)
         QVERIFY(!window->isVisible()); // created at start-up, hidden
 
-    program.choose(item.toLatin1());
+    program.choose(item);
     QWidget *shown = nullptr;
     for (QWidget *window : windows) {
         if (window->isVisible())
@@ -84,7 +79,7 @@ void TestMenu::itemsShowTheirWindows()
 
     shown->close(); // only hides it
     QVERIFY(!shown->isVisible());
-    program.choose(item.toLatin1());
+    program.choose(item);
     QVERIFY(shown->isVisible());
 }
 
@@ -98,11 +93,10 @@ void TestMenu::allOpenTogetherAndMainStaysUsable()
     // The game goes on beside them.
     const char *digits[] = {"0", "1", "2", "3"};
     for (int p = 0; p < 4; ++p) {
-        auto *box = program.Form1.findChild<QLineEdit *>(QString("Edit%1").arg(p + 1));
-        box->setText(digits[p]);
+        control<QLineEdit>(&program.Form1, QString("Edit%1").arg(p + 1))->setText(digits[p]);
     }
     const QList<SeenBox> boxes = collectBoxes([&] {
-        QTest::mouseClick(program.Form1.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&program.Form1, "Button1"), Qt::LeftButton);
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, "0Hit!2Graze!");
@@ -127,5 +121,5 @@ void TestMenu::closingMainEndsTheProgram()
     QVERIFY(!program.Form1.isVisible());
 }
 
-QTEST_MAIN(TestMenu)
+KUROMINE_WINDOW_TEST_MAIN(TestMenu)
 #include "tst_menu.moc"

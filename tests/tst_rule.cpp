@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "ui/rule.h"
+#include "windowtest.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -85,8 +86,7 @@ void TestRule::captions()
 
     TForm3 form;
     form.show(); // labels are fitted to their text when the window first shows
-    const auto *label = form.findChild<QLabel *>(QString("Label%1").arg(number));
-    QVERIFY(label);
+    const auto *label = control<QLabel>(&form, QString("Label%1").arg(number));
     QCOMPARE(label->text(), caption);
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->font().pixelSize(), pixelSize);
@@ -115,7 +115,7 @@ void TestRule::windowSize()
 void TestRule::workedExampleHoldsForTheRules()
 {
     TForm3 form;
-    auto text = [&](int number) { return form.findChild<QLabel *>(QString("Label%1").arg(number))->text(); };
+    auto text = [&](int number) { return control<QLabel>(&form, QString("Label%1").arg(number))->text(); };
 
     const GuessTexts answer = halfWidthDigits(text(6)); // ３８６１
     const GuessTexts guess = halfWidthDigits(text(8));  // １４６３
@@ -134,5 +134,5 @@ void TestRule::workedExampleHoldsForTheRules()
     QCOMPARE(QString::fromStdString(game.marks()), "○●●");
 }
 
-QTEST_MAIN(TestRule)
+KUROMINE_WINDOW_TEST_MAIN(TestRule)
 #include "tst_rule.moc"

@@ -4,7 +4,7 @@
 #include "gamewindow.h"
 #include "messageboxes.h"
 
-#include "platform/dialogs.h"
+#include "windowtest.h"
 
 #include <QClipboard>
 #include <QRandomGenerator>
@@ -48,12 +48,12 @@ Verdict judge(const QStringList &texts, const std::array<int, 4> &answer)
     for (int a = 0; a < 4; ++a) {
         for (int b = a + 1; b < 4; ++b) {
             if (texts[a] == texts[b])
-                return {kDuplicate};
+                return {kDuplicate, false, {}, false};
         }
     }
     for (const QString &text : texts) {
         if (text.size() != 1 || text[0] < QLatin1Char('0') || text[0] > QLatin1Char('9'))
-            return {notAnInteger(text)};
+            return {notAnInteger(text), false, {}, false};
     }
     int hits = 0, grazes = 0;
     for (int p = 0; p < 4; ++p) {
@@ -73,92 +73,103 @@ class TestTyping : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setApplicationTitle("クロミネ");
-        ignoreOffscreenPluginWarnings();
-    }
-    void whatABoxHolds_data();
-    void whatABoxHolds();
+    void lockOnAnswersWhatTheBoxesHold_data();
+    void lockOnAnswersWhatTheBoxesHold();
     void randomPlay_data();
     void randomPlay();
 };
 
-void TestTyping::whatABoxHolds_data()
+void TestTyping::lockOnAnswersWhatTheBoxesHold_data()
 {
-    QTest::addColumn<bool>("paste"); // else typed
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("boxes"); // typed first: "1123" a digit per box, "1,,a,3" each text
+    QTest::addColumn<QString>("how");   // then into Edit1: "type", "paste" or nothing
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("holds");
-    QTest::addColumn<QString>("message"); // at Lock On!, with the other boxes holding 0, 2, 4
-    QTest::addColumn<QString>("row");     // the history row it adds; none for a refusal
+    QTest::addColumn<QString>("holds"); // what Edit1 then holds
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("row"); // the history row Lock On! adds; none for a refusal
 
     const QString emoji = QString::fromUtf8("😀");  // outside the Basic Multilingual Plane
     const QString yoshi = QString::fromUtf8("𠮷"); // likewise, and found in Japanese names
     const QString nul(QChar(0));
     // The answer is 3861; 0, 2 and 4 are not in it.
-    QTest::newRow("full-width digit") << false << "" << "１" << "１" << notAnInteger("１") << "";
-    QTest::newRow("kanji numeral") << false << "" << "三" << "三" << notAnInteger("三") << "";
-    QTest::newRow("Arabic-Indic digit") << false << "" << "٣" << "٣" << notAnInteger("٣") << "";
-    QTest::newRow("letter") << false << "" << "a" << "a" << notAnInteger("a") << "";
-    QTest::newRow("minus sign") << false << "" << "-" << "-" << notAnInteger("-") << "";
-    QTest::newRow("plus sign") << false << "" << "+" << "+" << notAnInteger("+") << "";
-    QTest::newRow("hexadecimal prefix") << false << "" << "$" << "$" << notAnInteger("$") << "";
-    QTest::newRow("space") << false << "" << " " << " " << notAnInteger(" ") << "";
+    QTest::newRow("repeated digit") << "1123" << "" << "" << "1" << kDuplicate << "";
+    QTest::newRow("all boxes empty") << ",,," << "" << "" << "" << kDuplicate << "";
+    QTest::newRow("repeat beside a letter") << "7,a,7,2" << "" << "" << "7" << kDuplicate << "";
+    QTest::newRow("one empty box") << "1,2,,3" << "" << "" << "1" << notAnInteger("") << "";
+    QTest::newRow("a letter") << "a,1,2,3" << "" << "" << "a" << notAnInteger("a") << "";
+    QTest::newRow("full-width digit")
+        << ",0,2,4" << "type" << "１" << "１" << notAnInteger("１") << "";
+    QTest::newRow("kanji numeral") << ",0,2,4" << "type" << "三" << "三" << notAnInteger("三") << "";
+    QTest::newRow("Arabic-Indic digit")
+        << ",0,2,4" << "type" << "٣" << "٣" << notAnInteger("٣") << "";
+    QTest::newRow("minus sign") << ",0,2,4" << "type" << "-" << "-" << notAnInteger("-") << "";
+    QTest::newRow("plus sign") << ",0,2,4" << "type" << "+" << "+" << notAnInteger("+") << "";
+    QTest::newRow("hexadecimal prefix")
+        << ",0,2,4" << "type" << "$" << "$" << notAnInteger("$") << "";
+    QTest::newRow("space") << ",0,2,4" << "type" << " " << " " << notAnInteger(" ") << "";
     QTest::newRow("zero-width space")
-        << false << "" << "\u200B" << "\u200B" << notAnInteger("\u200B") << "";
+        << ",0,2,4" << "type" << "\u200B" << "\u200B" << notAnInteger("\u200B") << "";
     const QString empty = notAnInteger("");
-    QTest::newRow("control character typed") << false << "" << "\x01" << "" << empty << "";
-    QTest::newRow("escape typed") << false << "" << "\x1B" << "" << empty << "";
-    QTest::newRow("delete typed") << false << "" << "\x7F" << "" << empty << "";
-    QTest::newRow("emoji typed: refused whole") << false << "" << emoji << "" << empty << "";
-    QTest::newRow("𠮷 typed: refused whole") << false << "" << yoshi << "" << empty << "";
+    QTest::newRow("control character typed") << ",0,2,4" << "type" << "\x01" << "" << empty << "";
+    QTest::newRow("escape typed") << ",0,2,4" << "type" << "\x1B" << "" << empty << "";
+    QTest::newRow("delete typed") << ",0,2,4" << "type" << "\x7F" << "" << empty << "";
+    QTest::newRow("emoji typed: refused whole") << ",0,2,4" << "type" << emoji << "" << empty << "";
+    QTest::newRow("𠮷 typed: refused whole") << ",0,2,4" << "type" << yoshi << "" << empty << "";
     QTest::newRow("digit typed into a full box")
-        << false << "9" << "5" << "9" << "0Hit!0Graze!" << "9024:";
+        << "9,0,2,4" << "type" << "5" << "9" << "0Hit!0Graze!" << "9024:";
     QTest::newRow("long text pasted: cut to its first digit")
-        << true << "" << "9" + QString(99999, '5') << "9" << "0Hit!0Graze!" << "9024:";
+        << ",0,2,4" << "paste" << "9" + QString(99999, '5') << "9" << "0Hit!0Graze!" << "9024:";
     QTest::newRow("long text pasted over a digit")
-        << true << "3" << "a" + QString(99999, 'b') << "a" << notAnInteger("a") << "";
+        << "3,0,2,4" << "paste" << "a" + QString(99999, 'b') << "a" << notAnInteger("a") << "";
     QTest::newRow("emoji first in a pasted text: refused whole")
-        << true << "" << emoji + "123" << "" << empty << "";
+        << ",0,2,4" << "paste" << emoji + "123" << "" << empty << "";
     QTest::newRow("emoji pasted over a digit: the digit stays")
-        << true << "3" << emoji << "3" << "1Hit!0Graze!" << "3024:○";
+        << "3,0,2,4" << "paste" << emoji << "3" << "1Hit!0Graze!" << "3024:○";
     QTest::newRow("digit with a combining keycap")
-        << true << "" << "1\u20E3" << "1" << "0Hit!1Graze!" << "1024:●";
+        << ",0,2,4" << "paste" << "1\u20E3" << "1" << "0Hit!1Graze!" << "1024:●";
     QTest::newRow("control character pasted")
-        << true << "" << "\x01" << "\x01" << notAnInteger("\x01") << "";
-    QTest::newRow("line break pasted") << true << "" << "\r\n5" << "\r" << notAnInteger("\r") << "";
+        << ",0,2,4" << "paste" << "\x01" << "\x01" << notAnInteger("\x01") << "";
+    QTest::newRow("line break pasted")
+        << ",0,2,4" << "paste" << "\r\n5" << "\r" << notAnInteger("\r") << "";
     // The report once ended at the NUL: "'".
-    QTest::newRow("NUL pasted") << true << "" << nul + "7" << nul << notAnInteger(nul) << "";
+    QTest::newRow("NUL pasted") << ",0,2,4" << "paste" << nul + "7" << nul << notAnInteger(nul) << "";
 }
 
-void TestTyping::whatABoxHolds()
+// After a first guess, Lock On! with what the boxes hold: a refusal says the same each time and
+// leaves the history, the try count and Lock On! as they were; a scored guess adds its row.
+void TestTyping::lockOnAnswersWhatTheBoxesHold()
 {
-    QFETCH(bool, paste);
-    QFETCH(QString, before);
+    QFETCH(QString, boxes);
+    QFETCH(QString, how);
     QFETCH(QString, input);
     QFETCH(QString, holds);
     QFETCH(QString, message);
     QFETCH(QString, row);
 
     Window game;
-    game.type(before + ",0,2,4");
+    game.guess("1463");
+    game.type(boxes);
     QLineEdit *box = game.box(0);
     box->setFocus();
-    if (paste)
+    if (how == "paste")
         pasteOver(box, input);
-    else
+    else if (how == "type")
         typeText(box, input);
     QCOMPARE(box->text(), holds);
 
-    const QList<SeenBox> boxes = game.lockOnClick();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, "クロミネ");
-    QCOMPARE(boxes[0].text, message);
-    QCOMPARE(boxes[0].icon, row.isEmpty() ? QMessageBox::Critical : QMessageBox::NoIcon);
-    QCOMPARE(boxes[0].buttons, QStringList{"OK"});
-    QCOMPARE(game.rows(), row.isEmpty() ? ":" : row);
-    QCOMPARE(game.form.game().tryCount(), row.isEmpty() ? 1 : 2);
+    const bool refused = row.isEmpty();
+    const bool report = refused && message != kDuplicate;
+    for (int attempt = 0; attempt < (refused ? 2 : 1); ++attempt) {
+        const QList<SeenBox> seen = game.lockOnClick();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, "クロミネ");
+        QCOMPARE(seen[0].text, message);
+        QCOMPARE(seen[0].icon, report ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(seen[0].buttons, QStringList{"OK"});
+        QCOMPARE(game.rows(), refused ? "1463:○●●" : "1463:○●●|" + row);
+        QCOMPARE(game.form.game().tryCount(), refused ? 2 : 3);
+        QVERIFY(game.lockOn()->isEnabled());
+    }
 }
 
 void TestTyping::randomPlay_data()
@@ -313,5 +324,5 @@ void TestTyping::randomPlay()
     QVERIFY2(wins >= 10, qPrintable(QString("only %1 games won").arg(wins)));
 }
 
-QTEST_MAIN(TestTyping)
+KUROMINE_WINDOW_TEST_MAIN(TestTyping)
 #include "tst_typing.moc"

@@ -1,6 +1,6 @@
 #include "ui/HelpDesk.h"
 
-#include "platform/look.h"
+#include "gui/look.h"
 #include "version.h"
 
 #include "ui_HelpDesk.h"
@@ -13,10 +13,7 @@ TAboutBox::TAboutBox(QWidget *parent)
       ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_QuitOnClose, false); // closing only hides it
     setFixedSize(298, 213);
-    setWindowIcon(programIcon());
-    setFont(gothicFont(12));
     paintGreen(this);
     ui->Version->setText(QStringLiteral("Version" KUROMINE_VERSION));
     ui->ProductName->setFont(roundFont(20));

@@ -1,8 +1,8 @@
 #include "ui/hiscore.h"
 
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
-#include "platform/look.h"
+#include "runtime/conversions.h"
+#include "gui/dialogs.h"
+#include "gui/look.h"
 
 #include "ui_hiscore.h"
 
@@ -12,12 +12,9 @@ using namespace kuromine;
 
 TForm2::TForm2(std::string settingsFile, QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TForm2>()),
-      m_store(settingsFile.empty() ? BestScoreStore() : BestScoreStore(std::move(settingsFile)))
+      m_store(std::move(settingsFile))
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_QuitOnClose, false); // closing only hides it
-    setWindowIcon(programIcon());
-    setFont(gothicFont(12));
     paintGreen(this);
     ui->Label1->setFont(roundFont(20));
     ui->Label2->setFont(roundFont(13));

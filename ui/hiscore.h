@@ -15,8 +15,8 @@ class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    // `settingsFile` replaces the settings file beside the program, for tests.
-    explicit TForm2(std::string settingsFile = {}, QWidget *parent = nullptr);
+    // Shows and clears the score kept in `settingsFile`.
+    explicit TForm2(std::string settingsFile, QWidget *parent = nullptr);
     ~TForm2() override;
 
 protected:

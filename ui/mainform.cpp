@@ -1,9 +1,9 @@
 #include "ui/mainform.h"
 
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
-#include "platform/look.h"
-#include "platform/random.h"
+#include "runtime/conversions.h"
+#include "gui/dialogs.h"
+#include "gui/look.h"
+#include "runtime/random.h"
 
 #include "ui_mainform.h"
 
@@ -86,14 +86,12 @@ void moveFocus(const QKeyEvent *key, QWidget *left, QWidget *right)
 
 } // namespace
 
-TForm1::TForm1(RandomSource random, std::string settingsFile, QWidget *parent)
+TForm1::TForm1(std::string settingsFile, RandomSource random, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_game(std::move(random)),
-      m_store(settingsFile.empty() ? BestScoreStore() : BestScoreStore(std::move(settingsFile)))
+      m_store(std::move(settingsFile))
 {
     ui->setupUi(this);
-    setWindowIcon(programIcon());
     // Only the client area is green: the menu bar keeps the system's colours, as on Windows.
-    ui->centralwidget->setFont(gothicFont(12));
     paintGreen(ui->centralwidget);
     ui->Label5->setFont(roundFont(19));
     setTextColour(ui->Label5, clWindow());
@@ -129,6 +127,12 @@ void TForm1::setMenuWindows(QWidget *form2, QWidget *aboutBox, QWidget *form3)
     m_form2 = form2;
     m_aboutBox = aboutBox;
     m_form3 = form3;
+    // Qt ends the loop when the last window that quits on close is closed: were these open and
+    // still counted, closing the main window would leave the program running.
+    for (QWidget *window : {form2, aboutBox, form3}) {
+        if (window)
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+    }
 }
 
 void TForm1::FormCreate()

@@ -22,13 +22,12 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // `random` and `settingsFile` replace the process's generator and the settings file beside
-    // the program, for tests.
-    explicit TForm1(kuromine::RandomSource random = {}, std::string settingsFile = {},
+    // Records wins in `settingsFile`; `random` replaces the process's generator, for tests.
+    explicit TForm1(std::string settingsFile, kuromine::RandomSource random = {},
                     QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The windows the menu opens.
+    // The windows the menu opens; none of them keeps the program running once this one closes.
     void setMenuWindows(QWidget *form2, QWidget *aboutBox, QWidget *form3);
 
     const kuromine::Game &game() const { return m_game; }

@@ -1,6 +1,6 @@
 #include "ui/rule.h"
 
-#include "platform/look.h"
+#include "gui/look.h"
 
 #include "ui_rule.h"
 
@@ -18,8 +18,6 @@ constexpr QSize kClientSize(402, 683);
 TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_QuitOnClose, false); // closing only hides it
-    setWindowIcon(programIcon());
     paintGreen(this);
     setFont(roundFont(16));
     setTextColour(this, clWindow());

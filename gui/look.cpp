@@ -1,4 +1,4 @@
-#include "platform/look.h"
+#include "gui/look.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -62,7 +62,6 @@ void paintGreen(QWidget *widget)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, clGreen);
-    palette.setColor(QPalette::WindowText, clWindowText());
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -96,14 +95,6 @@ QIcon programIcon()
 {
     static const QIcon icon{QPixmap(kuromine_xpm)}; // made once, for every window
     return icon;
-}
-
-void setApplicationLook()
-{
-    // The plain texts' font is every control's from the start, so no other font is loaded
-    // for a control only to be replaced.
-    QApplication::setFont(gothicFont(12));
-    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace kuromine

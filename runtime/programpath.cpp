@@ -1,4 +1,4 @@
-#include "platform/programpath.h"
+#include "runtime/programpath.h"
 
 #include <QCoreApplication>
 

@@ -20,7 +20,7 @@ QColor clWindowText(); // the system's text colour
 QFont gothicFont(int pixelSize);
 QFont roundFont(int pixelSize, bool underline = false);
 
-// Gives a window or a control its green ground, its font colour for plain text.
+// Gives a window or a control its green ground.
 void paintGreen(QWidget *widget);
 void setTextColour(QWidget *widget, const QColor &colour);
 
@@ -32,8 +32,5 @@ void fitLabelsOnce(QWidget *form);
 
 // The character 数 in green: the icon of every window.
 QIcon programIcon();
-
-// The program's font and icon, before any window is made.
-void setApplicationLook();
 
 } // namespace kuromine

@@ -1,4 +1,4 @@
-#include "platform/random.h"
+#include "runtime/random.h"
 
 #include <chrono>
 #include <random>

@@ -1,7 +1,7 @@
-#include "platform/inifile.h"
+#include "runtime/inifile.h"
 
-#include "platform/conversions.h"
-#include "platform/error.h"
+#include "runtime/conversions.h"
+#include "runtime/error.h"
 
 #include <QFile>
 #include <QFileInfo>

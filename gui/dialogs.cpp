@@ -1,6 +1,6 @@
-#include "platform/dialogs.h"
+#include "gui/dialogs.h"
 
-#include "platform/error.h"
+#include "runtime/error.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/trace.h"
+#include "gui/trace.h"
 
 #ifdef KUROMINE_STARTUP_TRACE
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// What every test of the windows shares: the application set up as the program sets it up, and
+// a named control that is there or fails the test with its name.
+
+#include "gui/application.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// The offscreen platform says it cannot size or raise a window each time one asks; not ours.
+inline void ignoreOffscreenPluginWarnings()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                         const QString &message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support ")))
+            previous(type, context, message);
+    });
+}
+
+// The child of `parent` named `name`; a missing one ends the test with its name.
+template <typename T = QWidget>
+T *control(const QObject *parent, const QString &name)
+{
+    T *child = parent->findChild<T *>(name);
+    if (!child) {
+        qFatal("%s has no %s named %s", qPrintable(parent->objectName()),
+               T::staticMetaObject.className(), qPrintable(name));
+    }
+    return child;
+}
+
+// QTEST_MAIN, with the program's own set-up before the tests run.
+#define KUROMINE_WINDOW_TEST_MAIN(TestObject)                                                     \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication application(argc, argv);                                                      \
+        application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        kuromine::setUpApplication();                                                              \
+        ignoreOffscreenPluginWarnings();                                                           \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
