@@ -5,7 +5,7 @@
 //
 // Usage: roundtrip [games]
 
-#include "gui/dialogs.h"
+#include "gui/application.h"
 #include "ui/mainform.h"
 
 #include <QApplication>
@@ -86,13 +86,13 @@ void report(const char *name, Figures figures)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    kuromine::setApplicationTitle(QStringLiteral("クロミネ"));
+    kuromine::setUpApplication();
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     QTemporaryDir dir;
     int next = 0;
-    TForm1 form([&next](int) { return std::vector{3, 8, 6, 1}[next++ % 4]; },
-                dir.filePath("kuromine.ini").toStdString());
+    TForm1 form(dir.filePath("kuromine.ini").toStdString(),
+                [&next](int) { return std::vector{3, 8, 6, 1}[next++ % 4]; });
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
