@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """One guess played through the accessibility interface (AT-SPI), as a blind player meets the
 game: find the boxes, the buttons and the history by their names, type a guess, press Lock On!,
-hear the message box, close it, read the new row.
+hear the message box, close it, read the new row. Then the menu opens the other three windows,
+and in all four every text on screen must be heard: each caption of the window layouts, the
+digits typed, the history's cells and the high score, which must be the one stored.
 
-Usage, inside a session bus: a11y_walk.py <kuromine> <X display>"""
+Usage, inside a session bus: a11y_walk.py <kuromine> <X display> <folder of the .ui layouts>"""
 
 import os
 import re
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 from gi.repository import GLib
@@ -62,7 +65,58 @@ def alerts(app):
     return [w for w in app if w is not None and w.getRoleName() == "alert"]
 
 
-def main(program, display):
+def on_screen_captions(layout):
+    """The window's title and the captions of its labels and buttons, as a layout file gives
+    them ("&" marks an access key and is not shown)."""
+    root = ElementTree.parse(layout).getroot().find("widget")
+    title = root.find("property[@name='windowTitle']/string").text
+    captions = []
+    for widget in root.iter("widget"):
+        if widget.get("class") in ("QLabel", "QPushButton"):
+            text = widget.find("property[@name='text']/string")
+            if text is not None and text.text:
+                captions.append(text.text.replace("&", ""))
+    return title, captions
+
+
+def heard(accessible):
+    """All a screen reader can say of an object: its name, its description and its text."""
+    said = [accessible.name or "", accessible.description or ""]
+    try:
+        said.append(accessible.queryText().getText(0, -1))
+    except NotImplementedError:
+        pass
+    return [s for s in said if s]
+
+
+def visible_controls(window):
+    roles = ("label", "push button", "text", "table cell")
+    return pyatspi.findAllDescendants(window, lambda a: a.getRoleName() in roles and
+                                      a.getState().contains(pyatspi.STATE_SHOWING))
+
+
+def check_heard(window, title, texts):
+    """Each text is heard from some control shown in the window, and no control that shows a
+    text is silent."""
+    controls = visible_controls(window)
+    everything = [said for control in controls for said in heard(control)]
+    for text in texts:
+        if text not in everything:
+            fail(f"{title}: {text!r} is on screen but not heard; heard: {everything}")
+    for control in controls:
+        shows_text = control.getRoleName() != "table cell" or control.name
+        if shows_text and not heard(control):
+            fail(f"{title}: a {control.getRoleName()} says nothing")
+    print(f"{title}: all {len(texts)} texts on screen are heard")
+
+
+def stored_score(settings):
+    with open(settings, encoding="ascii", errors="replace") as file:
+        found = re.search(r"^Score=(\d+)", file.read(), re.MULTILINE)
+    return found[1] if found else "10000"
+
+
+def main(program, display, layouts):
     announced = []
 
     def on_showing(event):
@@ -78,13 +132,13 @@ def main(program, display):
                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                             stderr=subprocess.DEVNULL)
     try:
-        walk(announced)
+        walk(announced, program, layouts)
     finally:
         game.terminate()
         game.wait()
 
 
-def walk(announced):
+def walk(announced, program, layouts):
     app = wait_for("the game on the accessibility bus", application)
     frame = wait_for("the main window", lambda: next(
         (w for w in app if w is not None and w.getRoleName() == "frame" and w.name == "クロミネ"), None))
@@ -128,6 +182,24 @@ def walk(announced):
         fail(f"the marks are described as {marks.description!r}")
     print(f"row 1 reads {guess!r}, marks {marks.name!r} described as {marks.description!r}")
 
+    # The stored score as the high score window will read it when it opens.
+    score = stored_score(os.path.splitext(program)[0] + ".ini")
+    for item in ("ハイスコア(H)", "ルール(R)", "バージョン情報(V)"):
+        named(frame, "menu item", item).queryAction().doAction(0)
+    dynamic = {"mainform.ui": ["1", "2", "3", "4", guess, marks.name],
+               "hiscore.ui": [score], "rule.ui": [], "HelpDesk.ui": []}
+    for layout, texts in dynamic.items():
+        title, captions = on_screen_captions(os.path.join(layouts, layout))
+        window = frame if layout == "mainform.ui" else wait_for(f"the window {title}", lambda: next(
+            (w for w in app if w is not None and w.name == title and
+             w.getState().contains(pyatspi.STATE_SHOWING)), None))
+        check_heard(window, title, captions + [t for t in texts if t])
+
+    number = pyatspi.findDescendant(app, lambda a: a.description == "ハイスコアの回数")
+    if number is None or number.name != score:
+        fail(f"the high score is read as {number and number.name!r}; {score} is stored")
+    print(f"the high score window reads {score}, the score stored")
+
 
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    main(*sys.argv[1:4])

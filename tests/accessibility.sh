@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb with a session bus and the accessibility registry, and
-# plays one guess through AT-SPI (a11y_walk.py).
+# Starts the real program under Xvfb with a session bus and the accessibility registry, plays
+# one guess through AT-SPI and hears every window (a11y_walk.py).
 # Usage: accessibility.sh <kuromine>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,9 +13,11 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$1" "$work/kuromine" # a win writes its settings file beside this copy
+printf '[Best]\r\nScore=37\r\n' >"$work/kuromine.ini" # a high score to hear
 
 start_xvfb
 # Only the game sees the display: the accessibility bus need not hold a connection to it.
 display=$DISPLAY
 env -u DISPLAY dbus-run-session -- /usr/bin/python3 "$here/a11y_walk.py" "$work/kuromine" "$display" \
+    "$here/../resources" \
     2> >(grep -vE "^dbus-daemon|fd limit" >&2) | grep -v "^SpiRegistry daemon"
