@@ -37,8 +37,10 @@ public:
     // Fills the answer with four different digits.
     void GenerateAnswer();
 
-    // Duplicate when two texts are equal, byte for byte; otherwise scores the guess.
-    // Throws PlatformError when a text is not a decimal digit, leaving TryCount alone.
+    // Duplicate when two texts are equal, byte for byte, and nothing changes; otherwise scores
+    // the guess. Throws PlatformError "'<text>' は整数ではありません" at the first text that is not
+    // a decimal digit: the hit flags and counts may then be partly set (the next evaluation
+    // starts them afresh), and TryCount is left alone.
     [[nodiscard]] GuessResult EvaluateGuess(const GuessTexts &texts);
 
     // "○" per hit, then "●" per graze, of the last scored guess.

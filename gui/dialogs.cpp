@@ -12,6 +12,8 @@ namespace kuromine {
 
 namespace {
 
+// Kept here rather than in QGuiApplication::applicationDisplayName, which the window system
+// would append to every window's caption ("ハイスコア - クロミネ").
 QString &title()
 {
     static QString value;

@@ -1,5 +1,7 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are missing, then configures
-# and builds into build/. Prints nothing when there is nothing to do.
+# Sourced by run.sh, test.sh, fuzz.sh and bench/startup.sh; runs nothing itself. It sets ROOT
+# and BUILD_DIR (build/), names the Debian packages each use needs (PACKAGES, TEST_PACKAGES,
+# CHECK_PACKAGES), and defines install_packages, which installs those missing, and build_tree,
+# which configures and builds a tree. Both print nothing when there is nothing to do.
 
 set -euo pipefail
 
