@@ -96,6 +96,7 @@ void TestConversions::changeFileExt_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("changed");
 
+    // clang-format off
     QTest::newRow("extension replaced") << "/opt/game/game.exe" << "/opt/game/game.ini";
     QTest::newRow("no extension") << "/opt/game/kuromine" << "/opt/game/kuromine.ini";
     QTest::newRow("dot in a folder name") << "/opt/v1.0/kuromine" << "/opt/v1.0/kuromine.ini";
@@ -104,6 +105,7 @@ void TestConversions::changeFileExt_data()
     QTest::newRow("bare name") << "kuromine" << "kuromine.ini";
     QTest::newRow("japanese folder") << "/home/u/ゲーム フォルダ/kuromine"
                                      << "/home/u/ゲーム フォルダ/kuromine.ini";
+    // clang-format on
 }
 
 void TestConversions::changeFileExt()

@@ -77,6 +77,7 @@ void TestGame::scoring_data()
     QTest::addColumn<QString>("marks");
     QTest::addColumn<QString>("hitFlags");
 
+    // clang-format off
     QTest::newRow("worked example") << "3861" << "1463" << 1 << 2 << "○●●" << "..x.";
     QTest::newRow("all four in place") << "3861" << "3861" << 4 << 0 << "○○○○" << "xxxx";
     QTest::newRow("answer reversed") << "3861" << "1683" << 0 << 4 << "●●●●" << "....";
@@ -85,6 +86,7 @@ void TestGame::scoring_data()
     QTest::newRow("zero in front") << "0472" << "0274" << 2 << 2 << "○○●●" << "x.x.";
     QTest::newRow("three hits") << "3861" << "3864" << 3 << 0 << "○○○" << "xxx.";
     QTest::newRow("graze only") << "0472" << "9013" << 0 << 1 << "●" << "....";
+    // clang-format on
 }
 
 void TestGame::scoring()
@@ -144,12 +146,14 @@ void TestGame::nonDigitFailsWithMessage_data()
     QTest::addColumn<QString>("guess");
     QTest::addColumn<QString>("message");
 
+    // clang-format off
     QTest::newRow("one empty box") << "1,2,,3" << "'' は整数ではありません";
     QTest::newRow("a letter") << "1,a,2,3" << "'a' は整数ではありません";
     QTest::newRow("first failing box is reported") << "x,2,y,3" << "'x' は整数ではありません";
     QTest::newRow("a sign") << "1,2,3,-" << "'-' は整数ではありません";
     QTest::newRow("a space") << "1, ,3,4" << "' ' は整数ではありません";
     QTest::newRow("full-width digit") << "１,2,3,4" << "'１' は整数ではありません";
+    // clang-format on
 }
 
 void TestGame::nonDigitFailsWithMessage()

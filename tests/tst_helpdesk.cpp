@@ -69,10 +69,12 @@ void TestHelpDesk::labels_data()
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<QColor>("colour");
 
+    // clang-format off
     const QColor window = QGuiApplication::palette().color(QPalette::Base);
     QTest::newRow("product") << "ProductName" << "クロミネ" << QPoint(88, 16) << 20 << window;
     QTest::newRow("version") << "Version" << "Version1.0.0.0" << QPoint(88, 40) << 16 << QColor(255, 255, 255);
     QTest::newRow("maker") << "Copyright" << "(C) クロミネ作者一同" << QPoint(8, 80) << 13 << window;
+    // clang-format on
 }
 
 void TestHelpDesk::labels()

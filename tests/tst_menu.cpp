@@ -51,9 +51,11 @@ void TestMenu::itemsShowTheirWindows_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
 
+    // clang-format off
     QTest::newRow("high score") << "H1" << "ハイスコア";
     QTest::newRow("rules") << "R1" << "やり方";
     QTest::newRow("version") << "About1" << "バージョン情報";
+    // clang-format on
 }
 
 void TestMenu::itemsShowTheirWindows()

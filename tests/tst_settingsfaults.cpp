@@ -189,11 +189,13 @@ void TestSettingsFaults::japaneseProgramFolder_data()
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("locale");
 
+    // clang-format off
     QTest::newRow("ゲーム フォルダ, UTF-8 locale")
         << "ゲーム フォルダ" << "kuromine" << "kuromine.ini" << "C.UTF-8";
     QTest::newRow("ゲーム フォルダ, no locale") << "ゲーム フォルダ" << "kuromine" << "kuromine.ini" << "C";
     QTest::newRow("Japanese program name with an extension")
         << "ゲーム フォルダ/v1.0" << "クロミネ ゲーム.bin" << "クロミネ ゲーム.ini" << "C";
+    // clang-format on
 }
 
 // The program copied into a folder whose name has Japanese characters and spaces finds its
@@ -227,11 +229,13 @@ void TestSettingsFaults::symbolicLink_data()
     QTest::addColumn<QString>("target");    // the file that holds the score, under the folder
     QTest::addColumn<bool>("targetExists");
 
+    // clang-format off
     QTest::newRow("link to a file in another folder")
         << "<base>/saves/scores.ini" << "saves/scores.ini" << true;
     QTest::newRow("relative link") << "../saves/scores.ini" << "saves/scores.ini" << true;
     QTest::newRow("link to a link") << "middle.ini" << "saves/scores.ini" << true;
     QTest::newRow("link to a file not made yet") << "../saves/new.ini" << "saves/new.ini" << false;
+    // clang-format on
 }
 
 // A settings file that is a symbolic link (a player keeping scores elsewhere): a win is written

@@ -88,6 +88,7 @@ void TestTyping::lockOnAnswersWhatTheBoxesHold_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("row"); // the history row Lock On! adds; none for a refusal
 
+    // clang-format off
     const QString emoji = QString::fromUtf8("😀");  // outside the Basic Multilingual Plane
     const QString yoshi = QString::fromUtf8("𠮷"); // likewise, and found in Japanese names
     const QString nul(QChar(0));
@@ -133,6 +134,7 @@ void TestTyping::lockOnAnswersWhatTheBoxesHold_data()
         << ",0,2,4" << "paste" << "\r\n5" << "\r" << notAnInteger("\r") << "";
     // The report once ended at the NUL: "'".
     QTest::newRow("NUL pasted") << ",0,2,4" << "paste" << nul + "7" << nul << notAnInteger(nul) << "";
+    // clang-format on
 }
 
 // After a first guess, Lock On! with what the boxes hold: a refusal says the same each time and
@@ -190,10 +192,12 @@ void TestTyping::randomPlay()
     auto answers = std::make_shared<QRandomGenerator>(seed + 1000);
     Window game({}, [answers](int range) { return int(answers->bounded(range)); });
 
+    // clang-format off
     const QStringList characters = {
         "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "１", "９", "a", "Z", "-", "+", "$",
         " ", "\x01", "\x1B", "\x7F", "\u200B", "三", "٣", "\u0301", QString::fromUtf8("😀"),
         QString::fromUtf8("𠮷")};
+    // clang-format on
     const auto any = [&](const QStringList &from) { return from[dice.bounded(int(from.size()))]; };
 
     QStringList rows; // the history the games so far must have written
