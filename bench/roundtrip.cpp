@@ -91,8 +91,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     int next = 0;
-    TForm1 form(dir.filePath("kuromine.ini").toStdString(),
-                [&next](int) { return std::vector{3, 8, 6, 1}[next++ % 4]; });
+    TForm1 form(dir.filePath("kuromine.ini").toStdString(), [&next](int) {
+        return std::vector{3, 8, 6, 1}[next++ % 4];
+    });
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
@@ -108,7 +109,8 @@ int main(int argc, char *argv[])
     for (int game = 0; game <= games; ++game) { // game 0 warms up
         for (const char *guess : {"1463", "5209", "7430", "3861"}) {
             for (int p = 0; p < 4; ++p)
-                form.findChild<QLineEdit *>(QString("Edit%1").arg(p + 1))->setText(QString(guess[p]));
+                form.findChild<QLineEdit *>(QString("Edit%1").arg(p + 1))
+                    ->setText(QString(guess[p]));
             probe.reset();
             clock.start();
             QTest::mouseClick(lockOn, Qt::LeftButton);

@@ -76,8 +76,8 @@ void writeFile(const std::optional<std::string> &content)
     if (!content)
         return;
     const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    REQUIRE(fd >= 0 && ::write(fd, content->data(), content->size()) ==
-                           static_cast<ssize_t>(content->size()));
+    REQUIRE(fd >= 0 &&
+            ::write(fd, content->data(), content->size()) == static_cast<ssize_t>(content->size()));
     ::close(fd);
 }
 

@@ -24,7 +24,7 @@ inline void (*beforeFailing)() = nullptr;
     std::abort();
 }
 
-#define REQUIRE(condition, ...)                                                                   \
+#define REQUIRE(condition, ...)                                                                    \
     do {                                                                                           \
         if (!(condition))                                                                          \
             reference::fail(#condition, ##__VA_ARGS__);                                            \

@@ -16,10 +16,7 @@ const char *toString(GuessResult result)
     return "?";
 }
 
-Game::Game(RandomSource random)
-    : m_random(random ? std::move(random) : RandomSource(&Random))
-{
-}
+Game::Game(RandomSource random) : m_random(random ? std::move(random) : RandomSource(&Random)) {}
 
 void Game::GenerateAnswer()
 {

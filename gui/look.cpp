@@ -52,7 +52,8 @@ QFont gothicFont(int pixelSize)
 
 QFont roundFont(int pixelSize, bool underline)
 {
-    static const QString family = installedFamily({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
+    static const QString family =
+        installedFamily({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
     QFont font = fontOf(family, pixelSize);
     font.setUnderline(underline);
     return font;

@@ -10,7 +10,8 @@ namespace kuromine {
 // nothing before or after; the value must fit a 32-bit signed integer.
 [[nodiscard]] std::optional<int> TryStrToInt(std::string_view text);
 
-// As TryStrToInt; throws PlatformError "'<text>' は整数ではありません" when the text does not convert.
+// As TryStrToInt; throws PlatformError "'<text>' は整数ではありません" when the text does not
+// convert.
 [[nodiscard]] int StrToInt(std::string_view text);
 
 // Decimal text with a "-" for negative values and no leading zeros.

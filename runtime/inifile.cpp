@@ -165,13 +165,13 @@ std::string withValue(std::string_view content, std::string_view section, std::s
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     if (found.sectionLast) {
         const Line &last = found.lines[*found.sectionLast];
-        const std::string inserted = last.end > last.textEnd ? keyLine + std::string(eol)
-                                                             : std::string(eol) + keyLine;
+        const std::string inserted =
+            last.end > last.textEnd ? keyLine + std::string(eol) : std::string(eol) + keyLine;
         return result.insert(last.end, inserted);
     }
 
-    const bool unterminated = !found.lines.empty() &&
-                              found.lines.back().end == found.lines.back().textEnd;
+    const bool unterminated =
+        !found.lines.empty() && found.lines.back().end == found.lines.back().textEnd;
     if (unterminated)
         result += eol;
     result += "[" + std::string(section) + "]" + std::string(eol) + keyLine + std::string(eol);

@@ -3,10 +3,10 @@
 // The real game window with a fixed answer and a private settings file, driven as a player
 // drives it: keys, clicks and the message boxes they open.
 
+#include "ui/mainform.h"
+
 #include "messageboxes.h"
 #include "windowtest.h"
-
-#include "ui/mainform.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,7 +44,10 @@ struct Window {
     {
         return control<T>(&form, name);
     }
-    QLineEdit *box(int position) const { return get<QLineEdit>(QString("Edit%1").arg(position + 1)); }
+    QLineEdit *box(int position) const
+    {
+        return get<QLineEdit>(QString("Edit%1").arg(position + 1));
+    }
     QPushButton *lockOn() const { return get<QPushButton>("Button1"); }
     QPushButton *restart() const { return get<QPushButton>("Button2"); }
     QTableWidget *grid() const { return get<QTableWidget>("StringGrid1"); }
@@ -57,7 +60,8 @@ struct Window {
         for (int p = 0; p < 4; ++p) {
             box(p)->clear();
             for (QChar c : parts.value(p)) // as typed, Japanese input included
-                QTest::sendKeyEvent(QTest::Click, box(p), Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, box(p), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
         }
     }
 

@@ -33,10 +33,15 @@ inline QList<SeenBox> collectBoxes(const std::function<void()> &action,
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        const QPoint offset = box->frameGeometry().center() -
-                              box->screen()->availableGeometry().center();
-        SeenBox entry{box->windowTitle(), box->text(), box->icon(), {}, box->isModal(),
-                      offset.manhattanLength() <= 2, probe ? probe() : QString()};
+        const QPoint offset =
+            box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        SeenBox entry{box->windowTitle(),
+                      box->text(),
+                      box->icon(),
+                      {},
+                      box->isModal(),
+                      offset.manhattanLength() <= 2,
+                      probe ? probe() : QString()};
         for (QAbstractButton *button : box->buttons())
             entry.buttons << button->text();
         seen << entry;

@@ -1,5 +1,6 @@
 #include "game/bestscore.h"
 #include "runtime/error.h"
+
 #include "files.h"
 
 #include <QtTest>
@@ -56,8 +57,8 @@ void TestBestScore::recordWin_data()
     QTest::newRow("value that is not a number counts as none")
         << QByteArray("[Best]\nScore=abc\n") << 12 << 10000 << QByteArray("[Best]\nScore=12\n");
     QTest::newRow("user's sections and keys survive")
-        << QByteArray("; mine\n[Window]\nLeft=3\n[Best]\nScore=20\nName=me\n")
-        << 4 << 20 << QByteArray("; mine\n[Window]\nLeft=3\n[Best]\nScore=4\nName=me\n");
+        << QByteArray("; mine\n[Window]\nLeft=3\n[Best]\nScore=20\nName=me\n") << 4 << 20
+        << QByteArray("; mine\n[Window]\nLeft=3\n[Best]\nScore=4\nName=me\n");
 }
 
 void TestBestScore::recordWin()
@@ -97,8 +98,8 @@ void TestBestScore::clear_data()
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("no file") << QByteArray() << QByteArray("[Best]\r\nScore=10000\r\n");
-    QTest::newRow("stored score")
-        << QByteArray("[Best]\nScore=3\n[Other]\nA=1\n") << QByteArray("[Best]\nScore=10000\n[Other]\nA=1\n");
+    QTest::newRow("stored score") << QByteArray("[Best]\nScore=3\n[Other]\nA=1\n")
+                                  << QByteArray("[Best]\nScore=10000\n[Other]\nA=1\n");
     QTest::newRow("already cleared")
         << QByteArray("[Best]\nScore=10000\n") << QByteArray("[Best]\nScore=10000\n");
 }
@@ -132,7 +133,8 @@ void TestBestScore::refusedWriteKeepsWhatWasRead()
             operation();
             QFAIL("the write succeeded");
         } catch (const PlatformError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(path) + " に書き込めません");
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QString::fromStdString(path) + " に書き込めません");
         }
     }
     QCOMPARE(store.bestScore(), 10000);

@@ -34,7 +34,8 @@ Game gameWithAnswer(const QString &answer)
 // Splits "1463" into four one-character texts; "1,,a,3" into four comma-separated ones.
 GuessTexts texts(const QString &guess)
 {
-    const QStringList parts = guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
+    const QStringList parts =
+        guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
     if (parts.size() != 4)
         qFatal("\"%s\" is not four boxes", qPrintable(guess));
     return {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(),
@@ -190,7 +191,8 @@ void TestGame::answerRedrawsRepeats()
 void TestGame::answersAreFourDifferentDigits()
 {
     std::mt19937 engine(20261215);
-    Game game([&engine](int range) { return std::uniform_int_distribution<int>(0, range - 1)(engine); });
+    Game game(
+        [&engine](int range) { return std::uniform_int_distribution<int>(0, range - 1)(engine); });
     std::set<int> leading;
     for (int draw = 0; draw < 5000; ++draw) {
         game.RestartGame();

@@ -1,4 +1,5 @@
 #include "ui/HelpDesk.h"
+
 #include "windowtest.h"
 
 #include <QFrame>

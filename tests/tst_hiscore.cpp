@@ -1,8 +1,8 @@
-#include "messageboxes.h"
-
 #include "gui/dialogs.h"
 #include "ui/hiscore.h"
+
 #include "files.h"
+#include "messageboxes.h"
 #include "windowtest.h"
 
 #include <QLabel>
@@ -51,7 +51,8 @@ void TestHiScore::look()
     QCOMPARE(label1->text(), "現在のハイスコア");
     QCOMPARE(label1->pos(), QPoint(13, 13));
     QCOMPARE(label1->font().pixelSize(), 20);
-    QCOMPARE(label1->palette().color(QPalette::WindowText), QGuiApplication::palette().color(QPalette::Base));
+    QCOMPARE(label1->palette().color(QPalette::WindowText),
+             QGuiApplication::palette().color(QPalette::Base));
     const auto *label2 = control<QLabel>(&form, "Label2");
     QCOMPARE(label2->pos(), QPoint(64, 38));
     QCOMPARE(label2->font().pixelSize(), 13);
@@ -119,7 +120,9 @@ void TestHiScore::clearWritesButKeepsLabel()
     Window window(path);
     window.form.show();
 
-    QCOMPARE(collectBoxes([&] { QTest::mouseClick(window.button("Button1"), Qt::LeftButton); }).size(), 0);
+    QCOMPARE(
+        collectBoxes([&] { QTest::mouseClick(window.button("Button1"), Qt::LeftButton); }).size(),
+        0);
     QCOMPARE(readFile(path), QByteArray("[Best]\nScore=10000\n"));
     QCOMPARE(window.shown(), "7");
     QVERIFY(window.form.isVisible());

@@ -1,5 +1,6 @@
 #include "runtime/error.h"
 #include "runtime/inifile.h"
+
 #include "files.h"
 
 #include <QtTest>
@@ -15,7 +16,7 @@ namespace {
 
 // The other sections of a Windows program's file: Shift_JIS names and values, whose second
 // bytes include "\" and "]".
-const QByteArray kShiftJisSection = "[\x90\xDD\x92\xE8]\r\n"           // [設定]
+const QByteArray kShiftJisSection = "[\x90\xDD\x92\xE8]\r\n"            // [設定]
                                     "Name=\x83\x5C\x83\x74\x83\x67\r\n" // ソフト
                                     "Path=C:\\\x95\x5C\r\n";            // C:\表
 
@@ -27,7 +28,6 @@ QByteArray manyLines()
         lines += "Line" + QByteArray::number(i) + "=" + QByteArray(90, 'x') + "\r\n";
     return lines;
 }
-
 
 } // namespace
 
@@ -61,7 +61,8 @@ void TestIniFile::readInteger_data()
     QTest::newRow("comments and blank lines")
         << QByteArray("; kuromine\n\n[Best]\n; Score=3\n\nScore=8\n") << 8;
     QTest::newRow("other sections in Shift_JIS")
-        << kShiftJisSection + "Score=2\r\n[Best]\r\nScore=9\r\n" << 9;
+        << kShiftJisSection + "Score=2\r\n[Best]\r\nScore=9\r\n"
+        << 9;
     QTest::newRow("hexadecimal 0x") << QByteArray("[Best]\nScore=0x1F\n") << 31;
     QTest::newRow("hexadecimal 0X") << QByteArray("[Best]\nScore=0X1f\n") << 31;
     QTest::newRow("0x alone") << QByteArray("[Best]\nScore=0x\n") << 10000;
@@ -76,14 +77,15 @@ void TestIniFile::readInteger_data()
     QTest::newRow("section repeated") << QByteArray("[Best]\nA=1\n[X]\n[Best]\nScore=4\n") << 4;
     QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n") << 6;
     QTest::newRow("binary garbage") << QByteArray("\x00\xFF[Be\x00st]\x01\x02=\x80", 12) << 10000;
-    QTest::newRow("several megabytes before the section")
-        << manyLines() + "[Best]\r\nScore=7\r\n" << 7;
+    QTest::newRow("several megabytes before the section") << manyLines() + "[Best]\r\nScore=7\r\n"
+                                                          << 7;
     QTest::newRow("NUL bytes in other lines")
         << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28) << 7;
     QTest::newRow("NUL in the section name") << QByteArray("[Be\0st]\nScore=7\n", 16) << 10000;
     QTest::newRow("NUL after the value") << QByteArray("[Best]\nScore=7\0\n", 16) << 10000;
     QTest::newRow("line of 100 000 characters before the key")
-        << "[Best]\n; " + QByteArray(100000, 'x') + "\nScore=7\n" << 7;
+        << "[Best]\n; " + QByteArray(100000, 'x') + "\nScore=7\n"
+        << 7;
     QTest::newRow("value of 100 000 digits") << "[Best]\nScore=" + QByteArray(100000, '1') << 10000;
     QTest::newRow("UTF-8 BOM, LF, no final line ending")
         << QByteArray("\xEF\xBB\xBF[Best]\nScore=6") << 6;
@@ -109,14 +111,12 @@ void TestIniFile::writeInteger_data()
     QTest::addColumn<QByteArray>("before"); // a null array: no file at all
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("no file")
-        << QByteArray() << QByteArray("[Best]\r\nScore=5\r\n");
-    QTest::newRow("empty file")
-        << QByteArray("") << QByteArray("[Best]\r\nScore=5\r\n");
+    QTest::newRow("no file") << QByteArray() << QByteArray("[Best]\r\nScore=5\r\n");
+    QTest::newRow("empty file") << QByteArray("") << QByteArray("[Best]\r\nScore=5\r\n");
     QTest::newRow("value replaced, LF kept")
         << QByteArray("[Best]\nScore=7\n") << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("case and blanks kept")
-        << QByteArray("[best]\r\n  SCORE = 10000  \r\n") << QByteArray("[best]\r\n  SCORE = 5  \r\n");
+    QTest::newRow("case and blanks kept") << QByteArray("[best]\r\n  SCORE = 10000  \r\n")
+                                          << QByteArray("[best]\r\n  SCORE = 5  \r\n");
     QTest::newRow("key added at the end of its section")
         << QByteArray("[Best]\r\nName=x\r\n\r\n[Other]\r\nA=1\r\n")
         << QByteArray("[Best]\r\nName=x\r\nScore=5\r\n\r\n[Other]\r\nA=1\r\n");
@@ -129,27 +129,27 @@ void TestIniFile::writeInteger_data()
     QTest::newRow("Shift_JIS sections untouched")
         << kShiftJisSection + "[Best]\r\nScore=9\r\n; \x83\x5C\r\n"
         << kShiftJisSection + "[Best]\r\nScore=5\r\n; \x83\x5C\r\n";
-    QTest::newRow("mixed line endings kept")
-        << QByteArray("[A]\r\nx=1\n[Best]\rScore=9\r\nz=2") << QByteArray("[A]\r\nx=1\n[Best]\rScore=5\r\nz=2");
+    QTest::newRow("mixed line endings kept") << QByteArray("[A]\r\nx=1\n[Best]\rScore=9\r\nz=2")
+                                             << QByteArray("[A]\r\nx=1\n[Best]\rScore=5\r\nz=2");
     QTest::newRow("bare key gets its value")
         << QByteArray("[Best]\nScore\n") << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("UTF-8 BOM kept")
-        << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
+    QTest::newRow("UTF-8 BOM kept") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n")
+                                    << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
     QTest::newRow("only the first of two keys")
         << QByteArray("[Best]\nScore=3\nScore=4\n") << QByteArray("[Best]\nScore=5\nScore=4\n");
     QTest::newRow("several megabytes around the key kept")
         << manyLines() + "[Best]\r\nScore=9\r\n" + manyLines()
         << manyLines() + "[Best]\r\nScore=5\r\n" + manyLines();
-    QTest::newRow("NUL bytes kept")
-        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28)
-        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=5\n", 28);
+    QTest::newRow("NUL bytes kept") << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28)
+                                    << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=5\n", 28);
     QTest::newRow("value with a NUL replaced")
         << QByteArray("[Best]\nScore=7\0\n", 16) << QByteArray("[Best]\nScore=5\n");
     QTest::newRow("line of 100 000 characters kept")
         << "[Best]\r\nScore=9\r\n; " + QByteArray(100000, 'x') + "\r\n"
         << "[Best]\r\nScore=5\r\n; " + QByteArray(100000, 'x') + "\r\n";
     QTest::newRow("value of 100 000 digits replaced")
-        << "[Best]\nScore=" + QByteArray(100000, '1') + "\n" << QByteArray("[Best]\nScore=5\n");
+        << "[Best]\nScore=" + QByteArray(100000, '1') + "\n"
+        << QByteArray("[Best]\nScore=5\n");
     QTest::newRow("UTF-8 BOM alone")
         << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
     QTest::newRow("UTF-8 BOM, section added in the file's LF")

@@ -1,13 +1,13 @@
+#include "ui/mainform.h"
+
+#include "files.h"
 #include "gamewindow.h"
 #include "messageboxes.h"
-
-#include "ui/mainform.h"
-#include "files.h"
 #include "windowtest.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -110,7 +110,7 @@ void TestMainForm::windowAndGrid()
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!(grid->focusPolicy() & Qt::TabFocus));
     QVERIFY(!grid->accessibleName().isEmpty());
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), "予想"); // the hidden headers name the
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), "予想");   // the hidden headers name the
     QCOMPARE(grid->horizontalHeaderItem(1)->text(), "マーク"); // columns for a screen reader
 
     QVERIFY(game.lockOn()->isEnabled());
@@ -224,8 +224,10 @@ void TestMainForm::focusRing_data()
     QTest::newRow("Edit3 left") << "Edit3" << int(Qt::Key_Left) << false << "Edit2";
     QTest::newRow("Edit2 left") << "Edit2" << int(Qt::Key_Left) << false << "Edit1";
     QTest::newRow("Edit1 left to Lock On!") << "Edit1" << int(Qt::Key_Left) << false << "Button1";
-    QTest::newRow("Edit1 left skips disabled Lock On!") << "Edit1" << int(Qt::Key_Left) << true << "Edit4";
-    QTest::newRow("Edit4 right skips disabled Lock On!") << "Edit4" << int(Qt::Key_Right) << true << "Edit1";
+    QTest::newRow("Edit1 left skips disabled Lock On!")
+        << "Edit1" << int(Qt::Key_Left) << true << "Edit4";
+    QTest::newRow("Edit4 right skips disabled Lock On!")
+        << "Edit4" << int(Qt::Key_Right) << true << "Edit1";
     QTest::newRow("other keys ignored") << "Edit2" << int(Qt::Key_Up) << false << "Edit2";
     QTest::newRow("other keys on Lock On!") << "Button1" << int(Qt::Key_5) << false << "Button1";
 }
@@ -281,8 +283,8 @@ void TestMainForm::resizing()
 {
     Window game;
     QList<QRect> before;
-    const QList<QWidget *> controls = game.form.centralWidget()->findChildren<QWidget *>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> controls =
+        game.form.centralWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *control : controls)
         before << control->geometry();
 
@@ -297,7 +299,8 @@ void TestMainForm::resizing()
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j) {
             if (controls[i]->geometry().intersects(controls[j]->geometry()))
-                QFAIL(qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+                QFAIL(qPrintable(controls[i]->objectName() + " overlaps " +
+                                 controls[j]->objectName()));
         }
     }
 }

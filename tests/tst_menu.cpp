@@ -1,9 +1,9 @@
-#include "messageboxes.h"
-
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
 #include "ui/rule.h"
+
+#include "messageboxes.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -18,7 +18,10 @@ namespace {
 // temporary folder.
 struct Program {
     Program()
-        : Form1(settings(), [next = 0](int) mutable { return std::array{3, 8, 6, 1}[next++ % 4]; }),
+        : Form1(settings(),
+                [next = 0](int) mutable {
+                    return std::array{3, 8, 6, 1}[next++ % 4];
+                }),
           Form2(settings())
     {
         Form1.setMenuWindows(&Form2, &AboutBox, &Form3);

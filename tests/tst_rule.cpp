@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "ui/rule.h"
+
 #include "windowtest.h"
 
 #include <QLabel>
@@ -71,8 +72,8 @@ void TestRule::captions_data()
     };
     int number = 1;
     for (const auto &label : labels) {
-        QTest::addRow("Label%d", number) << number << QPoint(label.x, label.y)
-                                         << QString::fromUtf8(label.caption) << label.size;
+        QTest::addRow("Label%d", number)
+            << number << QPoint(label.x, label.y) << QString::fromUtf8(label.caption) << label.size;
         ++number;
     }
 }
@@ -91,7 +92,8 @@ void TestRule::captions()
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(label->font().underline(), number == 1);
-    QCOMPARE(label->palette().color(QPalette::WindowText), QGuiApplication::palette().color(QPalette::Base));
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             QGuiApplication::palette().color(QPalette::Base));
     QVERIFY(label->width() >= label->sizeHint().width()); // the whole text shows
     QVERIFY(form.rect().contains(label->geometry()));
 }
@@ -115,7 +117,9 @@ void TestRule::windowSize()
 void TestRule::workedExampleHoldsForTheRules()
 {
     TForm3 form;
-    auto text = [&](int number) { return control<QLabel>(&form, QString("Label%1").arg(number))->text(); };
+    auto text = [&](int number) {
+        return control<QLabel>(&form, QString("Label%1").arg(number))->text();
+    };
 
     const GuessTexts answer = halfWidthDigits(text(6)); // ３８６１
     const GuessTexts guess = halfWidthDigits(text(8));  // １４６３

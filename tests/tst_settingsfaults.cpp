@@ -5,6 +5,7 @@
 // content, and a folder in the file's place, are in tst_inifile.)
 
 #include "game/bestscore.h"
+
 #include "files.h"
 
 #include <QtTest>
@@ -25,8 +26,8 @@ const QByteArray kFile = kOtherLines + "[Best]\r\nScore=9\r\n";
 
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System, QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 #ifdef Q_OS_UNIX
@@ -81,18 +82,17 @@ bool installProbe(const QString &path)
 {
     return QFile::copy(QStringLiteral(SETTINGSPROBE), path) &&
            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup |
-                                           QFile::ReadOther | QFile::ExeOther);
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther);
 }
 
 // A temporary folder that other users may enter.
 struct OpenFolder {
     OpenFolder()
     {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                              QFile::ExeOwner | QFile::ReadOther |
-                                              QFile::ExeOther | QFile::ReadGroup |
-                                              QFile::ExeGroup);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup);
     }
     QString filePath(const QString &name) const { return dir.filePath(name); }
     QTemporaryDir dir;
@@ -153,7 +153,8 @@ void TestSettingsFaults::permissions()
     if (root) { // the files are the other user's, as the player's own would be
         const passwd *nobody = getpwnam("nobody");
         const auto give = [nobody](const QString &file) {
-            return ::chown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+            return ::chown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid) ==
+                   0;
         };
         QVERIFY(give(folder));
         if (fileMode >= 0)
@@ -225,8 +226,8 @@ void TestSettingsFaults::japaneseProgramFolder()
 
 void TestSettingsFaults::symbolicLink_data()
 {
-    QTest::addColumn<QString>("linkText");  // what the settings file links to
-    QTest::addColumn<QString>("target");    // the file that holds the score, under the folder
+    QTest::addColumn<QString>("linkText"); // what the settings file links to
+    QTest::addColumn<QString>("target");   // the file that holds the score, under the folder
     QTest::addColumn<bool>("targetExists");
 
     // clang-format off
@@ -319,11 +320,11 @@ void TestSettingsFaults::fullDisk()
          {QStringList{"--mount"}, QStringList{"--user", "--map-root-user", "--mount"}}) {
         QProcess shell;
         shell.start("unshare", namespaces + QStringList{"--propagation", "private", "--", "sh",
-                                                       "-c", script, "sh", disk, old, probe});
+                                                        "-c", script, "sh", disk, old, probe});
         QVERIFY(shell.waitForFinished(60000));
         if (shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0) {
-            output = QString::fromUtf8(shell.readAllStandardOutput())
-                         .split('\n', Qt::SkipEmptyParts);
+            output =
+                QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             how = namespaces.join(' ');
             break;
         }

@@ -3,7 +3,6 @@
 
 #include "gamewindow.h"
 #include "messageboxes.h"
-
 #include "windowtest.h"
 
 #include <QClipboard>
@@ -227,7 +226,8 @@ void TestTyping::randomPlay()
         QCOMPARE(seen[0].text, verdict.message);
         QCOMPARE(seen[0].buttons, QStringList{"OK"});
         QCOMPARE(seen[0].icon, verdict.scored || verdict.message == kDuplicate
-                                   ? QMessageBox::NoIcon : QMessageBox::Critical);
+                                   ? QMessageBox::NoIcon
+                                   : QMessageBox::Critical);
         if (verdict.scored) {
             rows << texts.join("") + ":" + verdict.marks;
             ++guesses;
@@ -280,8 +280,8 @@ void TestTyping::randomPlay()
             QString to = ring[(at + (left ? 4 : 1)) % 5];
             if (to == "Button1" && won) // a disabled Lock On! is skipped
                 to = ring[(at + (left ? 3 : 2)) % 5];
-            const QList<SeenBox> seen = collectBoxes(
-                [&] { QTest::keyClick(from, left ? Qt::Key_Left : Qt::Key_Right); });
+            const QList<SeenBox> seen =
+                collectBoxes([&] { QTest::keyClick(from, left ? Qt::Key_Left : Qt::Key_Right); });
             QCOMPARE(seen.size(), 0);
             QCOMPARE(QApplication::focusWidget()->objectName(), to);
         } else if (roll < 92) { // Lock On!, by mouse or by key when it has the focus

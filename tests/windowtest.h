@@ -12,11 +12,11 @@
 inline void ignoreOffscreenPluginWarnings()
 {
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
-                                         const QString &message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support ")))
-            previous(type, context, message);
-    });
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.startsWith(QLatin1String("This plugin does not support ")))
+                previous(type, context, message);
+        });
 }
 
 // The child of `parent` named `name`; a missing one ends the test with its name.
@@ -32,7 +32,7 @@ T *control(const QObject *parent, const QString &name)
 }
 
 // QTEST_MAIN, with the program's own set-up before the tests run.
-#define KUROMINE_WINDOW_TEST_MAIN(TestObject)                                                     \
+#define KUROMINE_WINDOW_TEST_MAIN(TestObject)                                                      \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         QApplication application(argc, argv);                                                      \

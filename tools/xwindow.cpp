@@ -41,7 +41,8 @@ std::string titleOf(Display *display, Window window)
         unsigned long count, after;
         unsigned char *data = nullptr;
         if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format,
-                               &count, &after, &data) == Success && data) {
+                               &count, &after, &data) == Success &&
+            data) {
             std::string title(reinterpret_cast<char *>(data), count);
             XFree(data);
             return title;
@@ -75,7 +76,8 @@ struct Mapped {
 };
 
 // The first window with `title` mapped from now on (or already mapped), before the deadline.
-std::optional<Mapped> waitForMap(Display *display, const std::string &title, Clock::time_point deadline)
+std::optional<Mapped> waitForMap(Display *display, const std::string &title,
+                                 Clock::time_point deadline)
 {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;

@@ -1,8 +1,8 @@
 #include "ui/hiscore.h"
 
-#include "runtime/conversions.h"
 #include "gui/dialogs.h"
 #include "gui/look.h"
+#include "runtime/conversions.h"
 
 #include "ui_hiscore.h"
 

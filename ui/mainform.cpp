@@ -1,8 +1,8 @@
 #include "ui/mainform.h"
 
-#include "runtime/conversions.h"
 #include "gui/dialogs.h"
 #include "gui/look.h"
+#include "runtime/conversions.h"
 #include "runtime/random.h"
 
 #include "ui_mainform.h"
