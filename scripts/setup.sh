@@ -25,9 +25,9 @@ TEST_PACKAGES=(
 )
 
 # The sanitizer build and the fuzz targets: clang with its runtimes (libFuzzer, ASan, UBSan),
-# and llvm-symbolizer for readable reports.
+# and llvm-symbolizer for readable reports; clang-format for the layout of the sources.
 CHECK_PACKAGES=(
-    clang libclang-rt-14-dev llvm
+    clang libclang-rt-14-dev llvm clang-format
 )
 
 missing_packages() {
@@ -60,6 +60,17 @@ install_packages() {
         exit 1
     fi
     rm -f "$log"
+}
+
+# check_format: the C++ sources are laid out as .clang-format says, or the differences are shown.
+check_format() {
+    local sources
+    mapfile -t sources < <(cd "$ROOT" && find app bench fuzz game gui runtime tests tools ui \
+                               -name '*.cpp' -o -name '*.h' | sort)
+    if ! (cd "$ROOT" && clang-format --dry-run -Werror "${sources[@]}"); then
+        echo "The sources above are not laid out as .clang-format says: clang-format -i <file>" >&2
+        exit 1
+    fi
 }
 
 # build_tree <dir> [cmake options...]: configures (once) and builds, quietly unless it fails.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite; then the same suite built
-# with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (build-asan/), and each
-# fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per target, default 30).
-# Exits non-zero on any failure.
+# Installs what is missing, checks the sources' layout, builds, and runs the whole test suite;
+# then the same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# (build-asan/), and each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per
+# target, default 30). Exits non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+check_format
 build_tree "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
 
