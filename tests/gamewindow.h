@@ -5,6 +5,7 @@
 
 #include "ui/mainform.h"
 
+#include "files.h"
 #include "messageboxes.h"
 #include "windowtest.h"
 
@@ -31,7 +32,7 @@ inline RandomSource cycling(QList<int> digits)
 struct Window {
     explicit Window(const QString &settingsFile = {},
                     RandomSource random = cycling({3, 8, 6, 1, 0, 4, 7, 2}))
-        : settings(settingsFile.isEmpty() ? dir.filePath("kuromine.ini") : settingsFile),
+        : settings(settingsFile.isEmpty() ? file.path : settingsFile),
           form(settings.toStdString(), std::move(random))
     {
         form.show();
@@ -110,7 +111,7 @@ struct Window {
         return out.join('|');
     }
 
-    QTemporaryDir dir;
+    SettingsFile file;
     QString settings;
     TForm1 form;
 };

@@ -68,26 +68,24 @@ void TestBestScore::recordWin()
     QFETCH(int, best);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
+    const SettingsFile file(before);
     if (!before.isNull()) {
-        QVERIFY(writeFile(path, before));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+        QFile opened(file.path);
+        QVERIFY(opened.open(QIODevice::ReadWrite));
+        QVERIFY(opened.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
     }
 
-    BestScoreStore store(path.toStdString());
+    BestScoreStore store(file.name());
     store.RecordWin(score);
     QCOMPARE(store.bestScore(), best);
     if (after.isNull()) {
-        QCOMPARE(QFileInfo::exists(path), !before.isNull());
+        QCOMPARE(QFileInfo::exists(file.path), !before.isNull());
         if (!before.isNull()) {
-            QCOMPARE(readFile(path), before);
-            QCOMPARE(QFileInfo(path).lastModified().toUTC(), kLongAgo); // not rewritten
+            QCOMPARE(file.content(), before);
+            QCOMPARE(QFileInfo(file.path).lastModified().toUTC(), kLongAgo); // not rewritten
         }
     } else {
-        QCOMPARE(readFile(path), after);
+        QCOMPARE(file.content(), after);
         QCOMPARE(store.ReadBestScore(), qMin(score, best));
     }
 }
@@ -109,21 +107,17 @@ void TestBestScore::clear()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    if (!before.isNull())
-        QVERIFY(writeFile(path, before));
-    BestScoreStore store(path.toStdString());
+    const SettingsFile file(before);
+    BestScoreStore store(file.name());
     store.ClearBestScore();
-    QCOMPARE(readFile(path), after);
+    QCOMPARE(file.content(), after);
     QCOMPARE(store.ReadBestScore(), 10000);
 }
 
 void TestBestScore::refusedWriteKeepsWhatWasRead()
 {
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("plain"), ""));
-    const std::string path = dir.filePath("plain/kuromine.ini").toStdString();
+    const SettingsFile file;
+    const std::string path = file.underARegularFile().toStdString();
 
     BestScoreStore store(path);
     QCOMPARE(store.ReadBestScore(), 10000);

@@ -38,8 +38,8 @@ private slots:
 
 void TestHiScore::look()
 {
-    QTemporaryDir dir;
-    Window window(dir.filePath("kuromine.ini"));
+    const SettingsFile file;
+    Window window(file.path);
     TForm2 &form = window.form;
     QCOMPARE(form.windowTitle(), "ハイスコア");
     QVERIFY(form.isWindow());
@@ -82,11 +82,8 @@ void TestHiScore::showsStoredScore()
     QFETCH(QByteArray, content);
     QFETCH(QString, shown);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    if (!content.isNull())
-        QVERIFY(writeFile(path, content));
-    Window window(path);
+    const SettingsFile file(content);
+    Window window(file.path);
     window.form.show();
     QCOMPARE(window.shown(), shown);
     const auto *label = control<QLabel>(&window.form, "Label2");
@@ -95,14 +92,12 @@ void TestHiScore::showsStoredScore()
 
 void TestHiScore::readsOnlyWhenShownFromHidden()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    QVERIFY(writeFile(path, "[Best]\nScore=7\n"));
-    Window window(path);
+    const SettingsFile file("[Best]\nScore=7\n");
+    Window window(file.path);
     Show(&window.form);
     QCOMPARE(window.shown(), "7");
 
-    QVERIFY(writeFile(path, "[Best]\nScore=3\n"));
+    QVERIFY(writeFile(file.path, "[Best]\nScore=3\n"));
     Show(&window.form); // already open: brought forward, not read again
     QCOMPARE(window.shown(), "7");
 
@@ -114,25 +109,22 @@ void TestHiScore::readsOnlyWhenShownFromHidden()
 
 void TestHiScore::clearWritesButKeepsLabel()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    QVERIFY(writeFile(path, "[Best]\nScore=7\n"));
-    Window window(path);
+    const SettingsFile file("[Best]\nScore=7\n");
+    Window window(file.path);
     window.form.show();
 
     QCOMPARE(
         collectBoxes([&] { QTest::mouseClick(window.button("Button1"), Qt::LeftButton); }).size(),
         0);
-    QCOMPARE(readFile(path), QByteArray("[Best]\nScore=10000\n"));
+    QCOMPARE(file.content(), QByteArray("[Best]\nScore=10000\n"));
     QCOMPARE(window.shown(), "7");
     QVERIFY(window.form.isVisible());
 }
 
 void TestHiScore::refusedClear()
 {
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("plain"), ""));
-    const QString path = dir.filePath("plain/kuromine.ini");
+    const SettingsFile file;
+    const QString path = file.underARegularFile();
     Window window(path);
     window.form.show();
 

@@ -185,11 +185,8 @@ void TestMainForm::wholeGameToWinAndRestart()
 
 void TestMainForm::refusedSettingsWriteAtWin()
 {
-    QTemporaryDir dir;
-    QFile plain(dir.filePath("plain"));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    const QString settings = dir.filePath("plain/kuromine.ini"); // no folder can be made here
+    const SettingsFile file;
+    const QString settings = file.underARegularFile();
     Window game(settings);
     game.guess("1463");
 

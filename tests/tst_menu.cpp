@@ -3,6 +3,8 @@
 #include "ui/mainform.h"
 #include "ui/rule.h"
 
+#include "files.h"
+#include "gamewindow.h"
 #include "messageboxes.h"
 #include "windowtest.h"
 
@@ -17,20 +19,14 @@ namespace {
 // The four windows as the program creates them, the answer 3861 and the settings file in a
 // temporary folder.
 struct Program {
-    Program()
-        : Form1(settings(),
-                [next = 0](int) mutable {
-                    return std::array{3, 8, 6, 1}[next++ % 4];
-                }),
-          Form2(settings())
+    Program() : Form1(settingsFile.name(), cycling({3, 8, 6, 1})), Form2(settingsFile.name())
     {
         Form1.setMenuWindows(&Form2, &AboutBox, &Form3);
         Form1.show();
     }
-    std::string settings() const { return dir.filePath("kuromine.ini").toStdString(); }
     void choose(const QString &item) { control<QAction>(&Form1, item)->trigger(); }
 
-    QTemporaryDir dir;
+    SettingsFile settingsFile;
     TForm1 Form1;
     TForm2 Form2;
     TAboutBox AboutBox;
