@@ -13,8 +13,8 @@ namespace kuromine {
 
 namespace {
 
-// The first of these families that is installed, looked up once: asking for a missing family
-// by name sends Qt searching fontconfig for substitutes and fallbacks on every new size.
+// The first of these families that is installed, or none. Each is looked up once: asking for a
+// missing family by name sends Qt searching for substitutes and fallbacks on every new size.
 QString installedFamily(std::initializer_list<const char *> wanted)
 {
     static const QStringList installed = QFontDatabase::families();
@@ -22,7 +22,23 @@ QString installedFamily(std::initializer_list<const char *> wanted)
         if (installed.contains(QString::fromUtf8(family)))
             return QString::fromUtf8(family);
     }
-    return QString::fromUtf8(*wanted.begin());
+    return {};
+}
+
+// Japanese Windows has the gothic; the round font comes only with some office suites.
+const char *const kGothic = "ＭＳ Ｐゴシック";
+
+QString gothicFamily()
+{
+    static const QString family = installedFamily({kGothic, "MS PGothic", "IPAPGothic"});
+    return family.isEmpty() ? QString::fromUtf8(kGothic) : family;
+}
+
+QString roundFamily()
+{
+    static const QString family =
+        installedFamily({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
+    return family.isEmpty() ? gothicFamily() : family;
 }
 
 QFont fontOf(const QString &family, int pixelSize)
@@ -46,15 +62,12 @@ QColor clWindowText()
 
 QFont gothicFont(int pixelSize)
 {
-    static const QString family = installedFamily({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"});
-    return fontOf(family, pixelSize);
+    return fontOf(gothicFamily(), pixelSize);
 }
 
 QFont roundFont(int pixelSize, bool underline)
 {
-    static const QString family =
-        installedFamily({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
-    QFont font = fontOf(family, pixelSize);
+    QFont font = fontOf(roundFamily(), pixelSize);
     font.setUnderline(underline);
     return font;
 }
