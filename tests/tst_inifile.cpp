@@ -54,6 +54,7 @@ void TestIniFile::readInteger_data()
     QTest::newRow("no file") << QByteArray() << 10000;
     QTest::newRow("several megabytes before the section")
         << manyLines() + "[Best]\r\nScore=7\r\n" << 7;
+    QTest::newRow("value of 100 000 digits") << "[Best]\nScore=" + QByteArray(100000, '1') << 10000;
     QString error;
     for (const IniCase &file : iniCases(error))
         QTest::newRow(qPrintable(file.name)) << file.content << file.score;
