@@ -138,12 +138,13 @@ struct Range {
     std::size_t end;
 };
 
+// The end first: an empty value is written right after its "=", before any blanks.
 Range trimmed(const Text &text, Range r)
 {
-    while (r.begin < r.end && isBlank(text[r.begin]))
-        ++r.begin;
     while (r.end > r.begin && isBlank(text[r.end - 1]))
         --r.end;
+    while (r.begin < r.end && isBlank(text[r.begin]))
+        ++r.begin;
     return r;
 }
 

@@ -130,6 +130,8 @@ void TestIniFile::writeInteger_data()
         "[Best]\nA=1\r\nScore=5\n[Other]\rB=2\r\n");
     add("no final line ending after the value", "[Best]\r\nScore=9", "[Best]\r\nScore=5");
 
+    add("empty value written after its \"=\", blanks kept", "[Best]\nScore=  \n",
+        "[Best]\nScore=5  \n");
     add("quotes replaced with the value", "[Best]\r\nScore=\"7\"\r\n", "[Best]\r\nScore=5\r\n");
     add("single quotes replaced, blanks kept", "[Best]\r\nScore = '7' \r\n",
         "[Best]\r\nScore = 5 \r\n");
