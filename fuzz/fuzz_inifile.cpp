@@ -1,11 +1,15 @@
 // The settings file under any content a player, another program or a torn copy may leave in
 // it. An input is an operation and the file's bytes: its first byte picks reading, recording a
 // win or clearing (and whether the file exists at all), the next two the score of the win, the
-// rest is the file. Each run goes through the game's own store on a real file and checks:
-// - reading never throws, and gives 10000 or what the key's text converts to;
+// rest is the file. Each run goes through the game's own store on a real file and checks it
+// against a model of the file as Windows reads it (8-bit with Shift_JIS characters, or UTF-16 in
+// either byte order after its mark), built as a list of sections and lines:
+// - reading never throws, and gives 10000 or what the first Score of the first [Best] converts
+//   to, less one pair of matching quotes;
 // - a win writes only a lower score; what was written reads back;
-// - exactly one run of bytes changes: the old value, or a key line inserted at the end of the
-//   first [Best] section, or a section appended at the end; every other byte stays;
+// - exactly one run of bytes changes, in the file's encoding: the old value, or a key line
+//   inserted at the end of the first [Best] section, or a section appended at the end (before a
+//   stray last byte of UTF-16); every other byte stays;
 // - the file stays readable by our reader, and no temporary file is left beside it.
 
 #include "reference.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace kuromine;
@@ -94,160 +99,262 @@ std::vector<std::string> folderEntries()
     return names;
 }
 
-// The file format as a player reads it in a text editor.
+// The file as Windows' profile functions see it, built in one pass into a list of sections and
+// their lines; what must be read and written is then answered from that list alone, not by
+// searching the text as the game's reader does.
 
-bool isBlank(char c)
+// A character: its code (a byte, a UTF-16 unit; a Shift_JIS pair gets a code above 0xFFFF, so it
+// is never "]"), and the bytes it takes in the file.
+struct Char {
+    char32_t code;
+    std::size_t at, size;
+};
+
+struct Decoded {
+    std::vector<Char> chars;
+    std::size_t end = 0; // after the last whole character: a stray last byte of UTF-16 is none
+    bool utf16 = false, bigEndian = false;
+
+    // Where character `i` starts, or the end.
+    std::size_t byteAt(std::size_t i) const { return i < chars.size() ? chars[i].at : end; }
+};
+
+Decoded decode(const std::string &file)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    Decoded text;
+    const auto byte = [&](std::size_t i) -> char32_t {
+        return static_cast<unsigned char>(file[i]);
+    };
+    if (file.size() >= 2 &&
+        ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        text.utf16 = true;
+        text.bigEndian = byte(0) == 0xFE;
+        std::size_t at = 2;
+        for (; at + 1 < file.size(); at += 2) {
+            const char32_t unit =
+                text.bigEndian ? byte(at) * 256 + byte(at + 1) : byte(at + 1) * 256 + byte(at);
+            text.chars.push_back({unit, at, 2});
+        }
+        text.end = at;
+        return text;
+    }
+    const bool utf8 = file.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::size_t at = utf8 ? 3 : 0;
+    while (at < file.size()) {
+        const char32_t c = byte(at);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (!utf8 && lead && at + 1 < file.size()) {
+            const char32_t next = byte(at + 1);
+            if ((next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFC)) {
+                text.chars.push_back({0x10000 + c * 256 + next, at, 2});
+                at += 2;
+                continue;
+            }
+        }
+        text.chars.push_back({c, at, 1});
+        ++at;
+    }
+    text.end = file.size();
+    return text;
 }
 
-std::string_view trim(std::string_view s)
+// ASCII in the file's encoding.
+std::string encoded(const Decoded &text, const std::string &ascii)
 {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    if (!text.utf16)
+        return ascii;
+    std::string bytes;
+    for (char c : ascii)
+        bytes += text.bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
 }
 
-bool sameName(std::string_view a, std::string_view b)
+// A line after trimming. A key line's value is its text after the first "=", trimmed, quotes
+// and all; a line with no "=" is a bare key.
+struct Line {
+    std::u32string text; // trimmed
+    std::size_t valueAt; // bytes of the value; for a bare key, both where its name ends
+    std::size_t valueEnd;
+    std::size_t after; // the byte after the line's ending
+    bool terminated;
+};
+
+struct Section {
+    std::u32string name; // trimmed; the lines before the first section line have none
+    bool named = false;
+    std::size_t after = 0; // after the section line's ending
+    bool terminated = true;
+    std::vector<Line> lines;
+};
+
+struct Model {
+    Decoded text;
+    std::vector<Section> sections;
+    std::string eol;         // the file's first line ending, as bytes, or Windows's
+    bool endsInLine = false; // the last line has no ending
+};
+
+bool blank(char32_t c)
 {
-    if (a.size() != b.size())
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A;
+}
+
+Model parse(const std::string &file)
+{
+    Model model{decode(file), {Section{}}, {}, false};
+    const std::vector<Char> &chars = model.text.chars;
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        std::size_t stop = i;
+        while (stop < chars.size() && chars[stop].code != '\r' && chars[stop].code != '\n')
+            ++stop;
+        std::size_t next = stop;
+        if (next < chars.size()) {
+            const bool crlf =
+                chars[next].code == '\r' && next + 1 < chars.size() && chars[next + 1].code == '\n';
+            next += crlf ? 2 : 1;
+        }
+        const bool terminated = next > stop;
+        const std::size_t after = model.text.byteAt(next);
+        if (terminated && model.eol.empty())
+            model.eol = file.substr(chars[stop].at, after - chars[stop].at);
+        model.endsInLine = !terminated;
+
+        std::size_t first = i, last = stop;
+        while (first < last && blank(chars[first].code))
+            ++first;
+        while (last > first && blank(chars[last - 1].code))
+            --last;
+        std::u32string text;
+        for (std::size_t k = first; k < last; ++k)
+            text += chars[k].code;
+
+        const std::size_t close = text.rfind(U']');
+        if (!text.empty() && text[0] == U'[' && close != std::u32string::npos) {
+            std::size_t from = first + 1, to = first + close;
+            while (from < to && blank(chars[from].code))
+                ++from;
+            while (to > from && blank(chars[to - 1].code))
+                --to;
+            Section section;
+            for (std::size_t k = from; k < to; ++k)
+                section.name += chars[k].code;
+            section.named = true;
+            section.after = after;
+            section.terminated = terminated;
+            model.sections.push_back(section);
+        } else {
+            Line line{text, 0, 0, after, terminated};
+            const std::size_t equals = text.find(U'=');
+            if (equals == std::u32string::npos) {
+                line.valueAt = line.valueEnd = model.text.byteAt(last);
+            } else {
+                std::size_t from = first + equals + 1, to = last;
+                while (from < to && blank(chars[from].code))
+                    ++from;
+                line.valueAt = model.text.byteAt(from);
+                line.valueEnd = model.text.byteAt(to);
+            }
+            model.sections.back().lines.push_back(line);
+        }
+        i = next;
+    }
+    if (model.eol.empty())
+        model.eol = encoded(model.text, "\r\n");
+    return model;
+}
+
+bool sameName(const std::u32string &name, std::string_view ascii)
+{
+    if (name.size() != ascii.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char32_t c = name[i] >= U'A' && name[i] <= U'Z' ? name[i] + 32 : name[i];
+        const char32_t a = ascii[i] >= 'A' && ascii[i] <= 'Z' ? ascii[i] + 32 : ascii[i];
+        if (c != a)
             return false;
     }
     return true;
 }
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// A line: text from `begin` to `textEnd`, then its ending ("\r\n", "\n", "\r" or none).
-struct Line {
-    std::size_t begin, textEnd, end;
-};
-
-std::vector<Line> linesOf(std::string_view content)
+// Windows reads the first [Best] only, and in it the first Score.
+const Section *bestSection(const Model &model)
 {
-    std::vector<Line> lines;
-    std::size_t at = content.substr(0, 3) == kBom ? 3 : 0;
-    while (at < content.size()) {
-        std::size_t stop = at;
-        while (stop < content.size() && content[stop] != '\r' && content[stop] != '\n')
-            ++stop;
-        std::size_t next = stop;
-        if (next < content.size()) {
-            const bool crlf = content.substr(next, 2) == "\r\n";
-            next += crlf ? 2 : 1;
-        }
-        lines.push_back({at, stop, next});
-        at = next;
+    for (const Section &section : model.sections) {
+        if (section.named && sameName(section.name, "Best"))
+            return &section;
     }
-    return lines;
+    return nullptr;
 }
 
-// Where Score of [Best] is: the first such key line in any [Best] section; and the last
-// non-blank line of the first [Best] section, after which a missing key goes.
-struct Found {
-    std::vector<Line> lines;
-    std::optional<std::size_t> key;
-    std::optional<std::size_t> sectionEnd;
-};
-
-Found find(std::string_view content)
+const Line *scoreLine(const Section &section)
 {
-    Found found{linesOf(content), {}, {}};
-    bool inBest = false, inFirstBest = false;
-    for (std::size_t i = 0; i < found.lines.size(); ++i) {
-        const Line &line = found.lines[i];
-        const std::string_view text = trim(content.substr(line.begin, line.textEnd - line.begin));
-        if (text.empty())
-            continue;
-        if (text.front() == '[' && text.find(']') != std::string_view::npos) {
-            const std::string_view name = trim(text.substr(1, text.rfind(']') - 1));
-            inBest = sameName(name, "Best");
-            inFirstBest = inBest && !found.sectionEnd;
-            if (inFirstBest)
-                found.sectionEnd = i;
-            continue;
-        }
-        if (inFirstBest)
-            found.sectionEnd = i;
-        if (inBest && sameName(trim(text.substr(0, text.find('='))), "Score")) {
-            found.key = i;
-            return found;
-        }
+    for (const Line &line : section.lines) {
+        const std::size_t equals = line.text.find(U'=');
+        std::u32string name = line.text.substr(0, equals);
+        while (!name.empty() && blank(name.back()))
+            name.pop_back();
+        if (!line.text.empty() && sameName(name, "Score"))
+            return &line;
     }
-    return found;
+    return nullptr;
 }
 
-// The key's value as the reader should see it, or nothing when there is no key.
-std::optional<std::string> valueText(std::string_view content)
-{
-    const Found found = find(content);
-    if (!found.key)
-        return std::nullopt;
-    const Line &line = found.lines[*found.key];
-    const std::string_view text = content.substr(line.begin, line.textEnd - line.begin);
-    const std::size_t equals = text.find('=');
-    return std::string(equals == std::string_view::npos ? std::string_view()
-                                                        : trim(text.substr(equals + 1)));
-}
-
-// What reading must give: 10000 unless the key's text converts; "0x" introduces hexadecimal.
+// What reading must give: 10000 unless the value, less one pair of matching quotes, converts;
+// "0x" introduces hexadecimal.
 int expectedScore(const std::optional<std::string> &content)
 {
     if (!content)
         return kNoBestScore;
-    std::optional<std::string> text = valueText(*content);
-    if (!text)
+    const Model model = parse(*content);
+    const Section *best = bestSection(model);
+    const Line *line = best ? scoreLine(*best) : nullptr;
+    if (!line || line->text.find(U'=') == std::u32string::npos)
         return kNoBestScore;
-    if (text->size() > 2 && (*text)[0] == '0' && ((*text)[1] == 'x' || (*text)[1] == 'X'))
-        text->replace(0, 2, "$");
-    return reference::strToInt(*text).value_or(kNoBestScore);
+    std::u32string value = line->text.substr(line->text.find(U'=') + 1);
+    while (!value.empty() && blank(value.front()))
+        value.erase(0, 1);
+    if (value.size() >= 2 && (value[0] == U'"' || value[0] == U'\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    std::string text;
+    for (char32_t c : value)
+        text += c < 0x80 ? static_cast<char>(c) : '\x80'; // no digit, whatever it was
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.replace(0, 2, "$");
+    return reference::strToInt(text).value_or(kNoBestScore);
 }
 
 // The file after writing `value`: the one run of bytes that may change, changed.
 std::string expectedAfterWrite(const std::optional<std::string> &before, int value)
 {
-    const std::string keyLine = "Score=" + std::to_string(value);
+    const std::string number = std::to_string(value);
     if (!before)
-        return "[Best]\r\n" + keyLine + "\r\n";
+        return "[Best]\r\nScore=" + number + "\r\n";
     const std::string &old = *before;
-    const Found found = find(old);
+    const Model model = parse(old);
+    const std::string keyLine = encoded(model.text, "Score=" + number);
 
-    std::string eol = "\r\n"; // the file's first line ending, or Windows's
-    for (const Line &line : found.lines) {
-        if (line.end > line.textEnd) {
-            eol = old.substr(line.textEnd, line.end - line.textEnd);
-            break;
+    if (const Section *best = bestSection(model)) {
+        if (const Line *line = scoreLine(*best)) {
+            const bool bare = line->text.find(U'=') == std::u32string::npos;
+            return old.substr(0, line->valueAt) + encoded(model.text, (bare ? "=" : "") + number) +
+                   old.substr(line->valueEnd);
         }
+        // After the section's last line that is not blank, or its section line.
+        std::size_t after = best->after;
+        bool terminated = best->terminated;
+        for (const Line &line : best->lines) {
+            if (!line.text.empty()) {
+                after = line.after;
+                terminated = line.terminated;
+            }
+        }
+        const std::string inserted = terminated ? keyLine + model.eol : model.eol + keyLine;
+        return old.substr(0, after) + inserted + old.substr(after);
     }
-
-    if (found.key) {
-        const Line &line = found.lines[*found.key];
-        std::size_t valueEnd = line.textEnd;
-        while (valueEnd > line.begin && isBlank(old[valueEnd - 1]))
-            --valueEnd;
-        const std::size_t equals = old.find('=', line.begin);
-        if (equals >= line.textEnd) // a bare key gets its "="
-            return old.substr(0, valueEnd) + "=" + std::to_string(value) + old.substr(valueEnd);
-        std::size_t valueBegin = equals + 1;
-        while (valueBegin < valueEnd && isBlank(old[valueBegin]))
-            ++valueBegin;
-        return old.substr(0, valueBegin) + std::to_string(value) + old.substr(valueEnd);
-    }
-    if (found.sectionEnd) {
-        const Line &last = found.lines[*found.sectionEnd];
-        if (last.end == last.textEnd) // the last line of the file, without an ending
-            return old + eol + keyLine;
-        return old.substr(0, last.end) + keyLine + eol + old.substr(last.end);
-    }
-    const bool unterminated =
-        !found.lines.empty() && found.lines.back().end == found.lines.back().textEnd;
-    return old + (unterminated ? eol : "") + "[Best]" + eol + keyLine + eol;
+    const std::string appended = (model.endsInLine ? model.eol : "") +
+                                 encoded(model.text, "[Best]") + model.eol + keyLine + model.eol;
+    return old.substr(0, model.text.end) + appended + old.substr(model.text.end);
 }
 
 std::string show(const std::optional<std::string> &content)

@@ -15,33 +15,145 @@ namespace ini {
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool isBlank(char c)
+// Windows trims these around names and values; 0x1A is the DOS end-of-file mark.
+bool isBlank(char32_t c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A;
 }
 
-std::string_view trimmed(std::string_view s)
+char32_t asciiLower(char32_t c)
 {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
 
-char asciiLower(char c)
+bool isShiftJisLead(char32_t c)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+bool isShiftJisTrail(char32_t c)
 {
-    if (a.size() != b.size())
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+// The file's text as Windows reads it: after a UTF-16 byte-order mark, 16-bit units in its byte
+// order; otherwise bytes, after a UTF-8 byte-order mark if there is one. Positions are in units.
+class Text {
+public:
+    explicit Text(std::string_view bytes) : m_bytes(bytes)
+    {
+        const std::string_view mark = bytes.substr(0, 3);
+        if (mark.substr(0, 2) == "\xFF\xFE" || mark.substr(0, 2) == "\xFE\xFF") {
+            m_start = m_unit = 2;
+            m_bigEndian = mark[0] == '\xFE';
+        } else if (mark == "\xEF\xBB\xBF") {
+            m_start = 3;
+            m_utf8 = true;
+        }
+        m_size = (bytes.size() - m_start) / m_unit; // a stray last byte of UTF-16 is no unit
+    }
+
+    std::size_t size() const { return m_size; }
+
+    char32_t operator[](std::size_t i) const
+    {
+        const std::size_t at = offset(i);
+        if (m_unit == 1)
+            return byte(at);
+        return m_bigEndian ? byte(at) << 8 | byte(at + 1) : byte(at + 1) << 8 | byte(at);
+    }
+
+    // Where unit `i` starts in the file's bytes.
+    std::size_t offset(std::size_t i) const { return m_start + i * m_unit; }
+
+    // Read in the ANSI code page, Shift_JIS here: a file with no byte-order mark.
+    bool isAnsi() const { return m_unit == 1 && !m_utf8; }
+
+    // ASCII text in the file's encoding.
+    std::string encode(std::string_view ascii) const
+    {
+        if (m_unit == 1)
+            return std::string(ascii);
+        std::string units;
+        for (char c : ascii) {
+            units += m_bigEndian ? '\0' : c;
+            units += m_bigEndian ? c : '\0';
+        }
+        return units;
+    }
+
+    // Units [begin, end): an 8-bit file's own bytes, UTF-8 for UTF-16 (a lone surrogate as
+    // U+FFFD). A unit is never cut to its low byte, which could read as a digit.
+    std::string decode(std::size_t begin, std::size_t end) const
+    {
+        if (m_unit == 1)
+            return std::string(m_bytes.substr(offset(begin), end - begin));
+        std::string utf8;
+        for (std::size_t i = begin; i < end; ++i) {
+            char32_t c = (*this)[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && (*this)[i + 1] >= 0xDC00 &&
+                (*this)[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + ((*this)[++i] - 0xDC00);
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD;
+            }
+            appendUtf8(utf8, c);
+        }
+        return utf8;
+    }
+
+private:
+    char32_t byte(std::size_t at) const { return static_cast<unsigned char>(m_bytes[at]); }
+
+    static void appendUtf8(std::string &out, char32_t c)
+    {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_start = 0;
+    std::size_t m_unit = 1;
+    std::size_t m_size = 0;
+    bool m_bigEndian = false;
+    bool m_utf8 = false;
+};
+
+// Units [begin, end) of the text.
+struct Range {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The end first: an empty value is written right after its "=", before any blanks.
+Range trimmed(const Text &text, Range r)
+{
+    while (r.end > r.begin && isBlank(text[r.end - 1]))
+        --r.end;
+    while (r.begin < r.end && isBlank(text[r.begin]))
+        ++r.begin;
+    return r;
+}
+
+bool equalsIgnoringCase(const Text &text, Range r, std::string_view ascii)
+{
+    if (r.end - r.begin != ascii.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+        if (asciiLower(text[r.begin + i]) != asciiLower(static_cast<unsigned char>(ascii[i])))
             return false;
     }
     return true;
@@ -54,54 +166,73 @@ struct Line {
     std::size_t end;
 };
 
-std::vector<Line> splitLines(std::string_view content)
+std::vector<Line> splitLines(const Text &text)
 {
     std::vector<Line> lines;
-    std::size_t pos = content.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
-    while (pos < content.size()) {
-        const std::size_t eol = content.find_first_of("\r\n", pos);
-        if (eol == std::string_view::npos) {
-            lines.push_back({pos, content.size(), content.size()});
-            break;
-        }
-        std::size_t next = eol + 1;
-        if (content[eol] == '\r' && next < content.size() && content[next] == '\n')
-            ++next;
-        lines.push_back({pos, eol, next});
-        pos = next;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        const std::size_t textEnd = i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        lines.push_back({begin, textEnd, i + 1});
+        begin = i + 1;
     }
+    if (begin < text.size())
+        lines.push_back({begin, text.size(), text.size()});
     return lines;
+}
+
+// The last "]" of a section line. In the ANSI code page the second byte of a Shift_JIS character
+// may be "]" (ゾ is 83 5D), and is no bracket to Windows.
+std::optional<std::size_t> closingBracket(const Text &text, Range line)
+{
+    std::optional<std::size_t> close;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        if (text.isAnsi() && isShiftJisLead(text[i]) && i + 1 < line.end &&
+            isShiftJisTrail(text[i + 1]))
+            ++i;
+        else if (text[i] == ']')
+            close = i;
+    }
+    return close;
 }
 
 // Where the key lives, or failing that, where its section ends.
 struct Location {
     std::vector<Line> lines;
     std::optional<std::size_t> keyLine;
-    std::optional<std::size_t> sectionLast; // last non-blank line of the first such section
+    std::optional<std::size_t> sectionLast; // last non-blank line of the section
 };
 
-Location locate(std::string_view content, std::string_view section, std::string_view key)
+// Looks only in the first section of the name: Windows reads and writes no other.
+Location locate(const Text &text, std::string_view section, std::string_view key)
 {
-    Location found{splitLines(content), {}, {}};
+    Location found{splitLines(text), {}, {}};
     bool inSection = false;
-    bool inFirstSection = false;
     for (std::size_t i = 0; i < found.lines.size(); ++i) {
-        const Line &line = found.lines[i];
-        const std::string_view text =
-            trimmed(content.substr(line.begin, line.textEnd - line.begin));
-        if (text.empty())
+        const Range line = trimmed(text, {found.lines[i].begin, found.lines[i].textEnd});
+        if (line.begin == line.end)
             continue;
-        const std::size_t close = text.rfind(']');
-        if (text.front() == '[' && close != std::string_view::npos) {
-            inSection = equalsIgnoringCase(trimmed(text.substr(1, close - 1)), section);
-            inFirstSection = inSection && !found.sectionLast;
-            if (inFirstSection)
-                found.sectionLast = i;
-            continue;
+        if (text[line.begin] == '[') {
+            if (const std::optional<std::size_t> close = closingBracket(text, line)) {
+                if (inSection)
+                    break;
+                inSection =
+                    equalsIgnoringCase(text, trimmed(text, {line.begin + 1, *close}), section);
+                if (inSection)
+                    found.sectionLast = i;
+                continue;
+            }
         }
-        if (inFirstSection)
-            found.sectionLast = i;
-        if (inSection && equalsIgnoringCase(trimmed(text.substr(0, text.find('='))), key)) {
+        if (!inSection)
+            continue;
+        found.sectionLast = i;
+        std::size_t equals = line.begin;
+        while (equals < line.end && text[equals] != '=')
+            ++equals;
+        if (equalsIgnoringCase(text, trimmed(text, {line.begin, equals}), key)) {
             found.keyLine = i;
             break;
         }
@@ -109,13 +240,26 @@ Location locate(std::string_view content, std::string_view section, std::string_
     return found;
 }
 
-std::string_view lineEnding(std::string_view content, const std::vector<Line> &lines)
+// The trimmed text after a key line's first "=", or nothing for a bare key.
+std::optional<Range> valueOf(const Text &text, const Line &line)
+{
+    for (std::size_t i = line.begin; i < line.textEnd; ++i) {
+        if (text[i] == '=')
+            return trimmed(text, {i + 1, line.textEnd});
+    }
+    return std::nullopt;
+}
+
+// The file's first line ending, as bytes; Windows's own when there is none.
+std::string lineEnding(std::string_view content, const Text &text, const std::vector<Line> &lines)
 {
     for (const Line &line : lines) {
-        if (line.end > line.textEnd)
-            return content.substr(line.textEnd, line.end - line.textEnd);
+        if (line.end > line.textEnd) {
+            const std::size_t at = text.offset(line.textEnd);
+            return std::string(content.substr(at, text.offset(line.end) - at));
+        }
     }
-    return "\r\n";
+    return text.encode("\r\n");
 }
 
 } // namespace
@@ -123,59 +267,55 @@ std::string_view lineEnding(std::string_view content, const std::vector<Line> &l
 std::optional<std::string> findValue(std::string_view content, std::string_view section,
                                      std::string_view key)
 {
-    const Location found = locate(content, section, key);
+    const Text text(content);
+    const Location found = locate(text, section, key);
     if (!found.keyLine)
         return std::nullopt;
-    const Line &line = found.lines[*found.keyLine];
-    const std::string_view text = content.substr(line.begin, line.textEnd - line.begin);
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos)
+    std::optional<Range> value = valueOf(text, found.lines[*found.keyLine]);
+    if (!value)
         return std::string();
-    return std::string(trimmed(text.substr(equals + 1)));
+    if (value->end - value->begin >= 2) {
+        const char32_t quote = text[value->begin];
+        if ((quote == '"' || quote == '\'') && text[value->end - 1] == quote) {
+            ++value->begin;
+            --value->end;
+        }
+    }
+    return text.decode(value->begin, value->end);
 }
 
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
                       std::string_view value)
 {
-    const Location found = locate(content, section, key);
-    const std::string_view eol = lineEnding(content, found.lines);
+    const Text text(content);
+    const Location found = locate(text, section, key);
     std::string result(content);
 
     if (found.keyLine) {
         const Line &line = found.lines[*found.keyLine];
-        const std::string_view text = content.substr(line.begin, line.textEnd - line.begin);
-        std::size_t valueBegin;
-        std::size_t valueEnd = text.size();
-        while (valueEnd > 0 && isBlank(text[valueEnd - 1]))
-            --valueEnd;
-        std::string replacement(value);
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos) {
-            // A bare key: give it its "=".
-            valueBegin = valueEnd;
-            replacement.insert(0, 1, '=');
-        } else {
-            valueBegin = equals + 1;
-            while (valueBegin < valueEnd && isBlank(text[valueBegin]))
-                ++valueBegin;
+        if (const std::optional<Range> old = valueOf(text, line)) {
+            const std::size_t at = text.offset(old->begin);
+            return result.replace(at, text.offset(old->end) - at, text.encode(value));
         }
-        return result.replace(line.begin + valueBegin, valueEnd - valueBegin, replacement);
+        // A bare key: give it its "=".
+        const Range name = trimmed(text, {line.begin, line.textEnd});
+        return result.insert(text.offset(name.end), text.encode("=" + std::string(value)));
     }
 
-    const std::string keyLine = std::string(key) + "=" + std::string(value);
+    const std::string eol = lineEnding(content, text, found.lines);
+    const std::string keyLine = text.encode(std::string(key) + "=" + std::string(value));
     if (found.sectionLast) {
         const Line &last = found.lines[*found.sectionLast];
-        const std::string inserted =
-            last.end > last.textEnd ? keyLine + std::string(eol) : std::string(eol) + keyLine;
-        return result.insert(last.end, inserted);
+        const std::string inserted = last.end > last.textEnd ? keyLine + eol : eol + keyLine;
+        return result.insert(text.offset(last.end), inserted);
     }
 
-    const bool unterminated =
-        !found.lines.empty() && found.lines.back().end == found.lines.back().textEnd;
-    if (unterminated)
-        result += eol;
-    result += "[" + std::string(section) + "]" + std::string(eol) + keyLine + std::string(eol);
-    return result;
+    std::string appended;
+    if (!found.lines.empty() && found.lines.back().end == found.lines.back().textEnd)
+        appended = eol;
+    appended += text.encode("[" + std::string(section) + "]") + eol + keyLine + eol;
+    // At the end of the text: a stray last byte of a UTF-16 file stays last, the units whole.
+    return result.insert(text.offset(text.size()), appended);
 }
 
 } // namespace ini

@@ -17,11 +17,14 @@ PACKAGES=(
 
 # What the tests need besides: a private X server, the X library for the window helper, the
 # validators of the desktop entry and the AppStream metadata, a session bus with the
-# accessibility registry and a Python client of it.
+# accessibility registry and a Python client of it; and for reading the settings file as Windows
+# does, MinGW-w64 and Wine, with the Japanese locale's sources (the test compiles ja_JP.UTF-8
+# into the build folder when the system has no such locale).
 TEST_PACKAGES=(
     xvfb libx11-dev
     desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi
+    g++-mingw-w64-x86-64-posix wine wine64 locales
 )
 
 # The sanitizer build and the fuzz targets: clang with its runtimes (libFuzzer, ASan, UBSan),

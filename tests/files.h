@@ -3,6 +3,7 @@
 // Whole files, read and written by the tests.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -33,6 +34,12 @@ struct SettingsFile {
     }
 
     QByteArray content() const { return readFile(path); }
+    // What the folder holds: a write may leave nothing beside the file.
+    QStringList folder() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
     std::string name() const { return path.toStdString(); }
 
     // A path in the same folder under a regular file, where no file can be made, not even by

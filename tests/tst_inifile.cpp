@@ -1,7 +1,7 @@
+#include "files.h"
+#include "inicases.h"
 #include "runtime/error.h"
 #include "runtime/inifile.h"
-
-#include "files.h"
 
 #include <QtTest>
 
@@ -51,47 +51,13 @@ void TestIniFile::readInteger_data()
     QTest::addColumn<int>("value");
 
     QTest::newRow("no file") << QByteArray() << 10000;
-    QTest::newRow("empty file") << QByteArray("") << 10000;
-    QTest::newRow("CRLF") << QByteArray("[Best]\r\nScore=7\r\n") << 7;
-    QTest::newRow("LF") << QByteArray("[Best]\nScore=7\n") << 7;
-    QTest::newRow("CR only") << QByteArray("[Best]\rScore=7\r") << 7;
-    QTest::newRow("no final line ending") << QByteArray("[Best]\nScore=7") << 7;
-    QTest::newRow("names in another case") << QByteArray("[bEST]\nSCORE=12\n") << 12;
-    QTest::newRow("blanks around") << QByteArray("  [ Best ]  \n\t Score \t=  15 \t\n") << 15;
-    QTest::newRow("comments and blank lines")
-        << QByteArray("; kuromine\n\n[Best]\n; Score=3\n\nScore=8\n") << 8;
-    QTest::newRow("other sections in Shift_JIS")
-        << kShiftJisSection + "Score=2\r\n[Best]\r\nScore=9\r\n"
-        << 9;
-    QTest::newRow("hexadecimal 0x") << QByteArray("[Best]\nScore=0x1F\n") << 31;
-    QTest::newRow("hexadecimal 0X") << QByteArray("[Best]\nScore=0X1f\n") << 31;
-    QTest::newRow("0x alone") << QByteArray("[Best]\nScore=0x\n") << 10000;
-    QTest::newRow("dollar hexadecimal") << QByteArray("[Best]\nScore=$10\n") << 16;
-    QTest::newRow("not a number") << QByteArray("[Best]\nScore=abc\n") << 10000;
-    QTest::newRow("empty value") << QByteArray("[Best]\nScore=\n") << 10000;
-    QTest::newRow("bare key") << QByteArray("[Best]\nScore\n") << 10000;
-    QTest::newRow("beyond 32 bits") << QByteArray("[Best]\nScore=4294967296\n") << 10000;
-    QTest::newRow("key outside the section") << QByteArray("Score=5\n[Best]\nOther=1\n") << 10000;
-    QTest::newRow("key in another section") << QByteArray("[Other]\nScore=5\n") << 10000;
-    QTest::newRow("first key wins") << QByteArray("[Best]\nScore=3\nScore=4\n") << 3;
-    QTest::newRow("section repeated") << QByteArray("[Best]\nA=1\n[X]\n[Best]\nScore=4\n") << 4;
-    QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n") << 6;
-    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[Be\x00st]\x01\x02=\x80", 12) << 10000;
     QTest::newRow("several megabytes before the section") << manyLines() + "[Best]\r\nScore=7\r\n"
                                                           << 7;
-    QTest::newRow("NUL bytes in other lines")
-        << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28) << 7;
-    QTest::newRow("NUL in the section name") << QByteArray("[Be\0st]\nScore=7\n", 16) << 10000;
-    QTest::newRow("NUL after the value") << QByteArray("[Best]\nScore=7\0\n", 16) << 10000;
-    QTest::newRow("line of 100 000 characters before the key")
-        << "[Best]\n; " + QByteArray(100000, 'x') + "\nScore=7\n"
-        << 7;
     QTest::newRow("value of 100 000 digits") << "[Best]\nScore=" + QByteArray(100000, '1') << 10000;
-    QTest::newRow("UTF-8 BOM, LF, no final line ending")
-        << QByteArray("\xEF\xBB\xBF[Best]\nScore=6") << 6;
-    QTest::newRow("BOM bytes after the start are text")
-        << QByteArray("[Other]\n\xEF\xBB\xBF[Best]\nScore=6\n") << 10000;
-    QTest::newRow("mixed line endings") << QByteArray("[A]\r\nx=1\n[Best]\rScore=9\r\nz=2") << 9;
+    QString error;
+    for (const IniCase &file : iniCases(error))
+        QTest::newRow(qPrintable(file.name)) << file.content << file.score;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestIniFile::readInteger()
@@ -99,11 +65,8 @@ void TestIniFile::readInteger()
     QFETCH(QByteArray, content);
     QFETCH(int, value);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    if (!content.isNull())
-        QVERIFY(writeFile(path, content));
-    QCOMPARE(TIniFile(path.toStdString()).ReadInteger("Best", "Score", 10000), value);
+    const SettingsFile file(content);
+    QCOMPARE(TIniFile(file.name()).ReadInteger("Best", "Score", 10000), value);
 }
 
 void TestIniFile::writeInteger_data()
@@ -111,55 +74,95 @@ void TestIniFile::writeInteger_data()
     QTest::addColumn<QByteArray>("before"); // a null array: no file at all
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("no file") << QByteArray() << QByteArray("[Best]\r\nScore=5\r\n");
-    QTest::newRow("empty file") << QByteArray("") << QByteArray("[Best]\r\nScore=5\r\n");
-    QTest::newRow("value replaced, LF kept")
-        << QByteArray("[Best]\nScore=7\n") << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("case and blanks kept") << QByteArray("[best]\r\n  SCORE = 10000  \r\n")
-                                          << QByteArray("[best]\r\n  SCORE = 5  \r\n");
-    QTest::newRow("key added at the end of its section")
-        << QByteArray("[Best]\r\nName=x\r\n\r\n[Other]\r\nA=1\r\n")
-        << QByteArray("[Best]\r\nName=x\r\nScore=5\r\n\r\n[Other]\r\nA=1\r\n");
-    QTest::newRow("key added to a section at the end without line ending")
-        << QByteArray("[Best]") << QByteArray("[Best]\r\nScore=5");
-    QTest::newRow("section added at the end in the file's line ending")
-        << QByteArray("[Other]\nA=1\n") << QByteArray("[Other]\nA=1\n[Best]\nScore=5\n");
-    QTest::newRow("section added after a last line without ending")
-        << QByteArray("[Other]\nA=1") << QByteArray("[Other]\nA=1\n[Best]\nScore=5\n");
-    QTest::newRow("Shift_JIS sections untouched")
-        << kShiftJisSection + "[Best]\r\nScore=9\r\n; \x83\x5C\r\n"
-        << kShiftJisSection + "[Best]\r\nScore=5\r\n; \x83\x5C\r\n";
-    QTest::newRow("mixed line endings kept") << QByteArray("[A]\r\nx=1\n[Best]\rScore=9\r\nz=2")
-                                             << QByteArray("[A]\r\nx=1\n[Best]\rScore=5\r\nz=2");
-    QTest::newRow("bare key gets its value")
-        << QByteArray("[Best]\nScore\n") << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("UTF-8 BOM kept") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=6\r\n")
-                                    << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
-    QTest::newRow("only the first of two keys")
-        << QByteArray("[Best]\nScore=3\nScore=4\n") << QByteArray("[Best]\nScore=5\nScore=4\n");
-    QTest::newRow("several megabytes around the key kept")
-        << manyLines() + "[Best]\r\nScore=9\r\n" + manyLines()
-        << manyLines() + "[Best]\r\nScore=5\r\n" + manyLines();
-    QTest::newRow("NUL bytes kept") << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28)
-                                    << QByteArray("[Other]\nA=\0\0\n[Best]\nScore=5\n", 28);
-    QTest::newRow("value with a NUL replaced")
-        << QByteArray("[Best]\nScore=7\0\n", 16) << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("line of 100 000 characters kept")
-        << "[Best]\r\nScore=9\r\n; " + QByteArray(100000, 'x') + "\r\n"
-        << "[Best]\r\nScore=5\r\n; " + QByteArray(100000, 'x') + "\r\n";
-    QTest::newRow("value of 100 000 digits replaced")
-        << "[Best]\nScore=" + QByteArray(100000, '1') + "\n"
-        << QByteArray("[Best]\nScore=5\n");
-    QTest::newRow("UTF-8 BOM alone")
-        << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
-    QTest::newRow("UTF-8 BOM, section added in the file's LF")
-        << QByteArray("\xEF\xBB\xBF[Other]\nA=1\n")
-        << QByteArray("\xEF\xBB\xBF[Other]\nA=1\n[Best]\nScore=5\n");
-    QTest::newRow("mixed line endings, key added in the first one")
-        << QByteArray("[Best]\nA=1\r\n[Other]\rB=2\r\n")
-        << QByteArray("[Best]\nA=1\r\nScore=5\n[Other]\rB=2\r\n");
-    QTest::newRow("no final line ending after the value")
-        << QByteArray("[Best]\r\nScore=9") << QByteArray("[Best]\r\nScore=5");
+    // Each case, and one whose bytes are plain ASCII again as UTF-16 in both byte orders: the
+    // file keeps its encoding, its byte-order mark and every other unit.
+    const auto add = [](const char *name, const QByteArray &before, const QByteArray &after) {
+        QTest::newRow(name) << before << after;
+        const auto ascii = [](const QByteArray &bytes) {
+            return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        };
+        if (before.isNull() || !ascii(before) || !ascii(after))
+            return;
+        for (const bool bigEndian : {false, true}) {
+            QTest::addRow("%s, UTF-16 %s", name, bigEndian ? "BE" : "LE")
+                << utf16WithBom(QString::fromLatin1(before), bigEndian)
+                << utf16WithBom(QString::fromLatin1(after), bigEndian);
+        }
+    };
+
+    add("no file", QByteArray(), "[Best]\r\nScore=5\r\n");
+    add("empty file", "", "[Best]\r\nScore=5\r\n");
+    add("value replaced, LF kept", "[Best]\nScore=7\n", "[Best]\nScore=5\n");
+    add("case and blanks kept", "[best]\r\n  SCORE = 10000  \r\n", "[best]\r\n  SCORE = 5  \r\n");
+    add("key added at the end of its section", "[Best]\r\nName=x\r\n\r\n[Other]\r\nA=1\r\n",
+        "[Best]\r\nName=x\r\nScore=5\r\n\r\n[Other]\r\nA=1\r\n");
+    add("key added to a section at the end without line ending", "[Best]", "[Best]\r\nScore=5");
+    add("section added at the end in the file's line ending", "[Other]\nA=1\n",
+        "[Other]\nA=1\n[Best]\nScore=5\n");
+    add("section added after a last line without ending", "[Other]\nA=1",
+        "[Other]\nA=1\n[Best]\nScore=5\n");
+    add("Shift_JIS sections untouched", kShiftJisSection + "[Best]\r\nScore=9\r\n; \x83\x5C\r\n",
+        kShiftJisSection + "[Best]\r\nScore=5\r\n; \x83\x5C\r\n");
+    add("mixed line endings kept", "[A]\r\nx=1\n[Best]\rScore=9\r\nz=2",
+        "[A]\r\nx=1\n[Best]\rScore=5\r\nz=2");
+    add("bare key gets its value", "[Best]\nScore\n", "[Best]\nScore=5\n");
+    add("UTF-8 BOM kept", "\xEF\xBB\xBF[Best]\r\nScore=6\r\n", "\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
+    add("only the first of two keys", "[Best]\nScore=3\nScore=4\n", "[Best]\nScore=5\nScore=4\n");
+    add("several megabytes around the key kept",
+        manyLines() + "[Best]\r\nScore=9\r\n" + manyLines(),
+        manyLines() + "[Best]\r\nScore=5\r\n" + manyLines());
+    add("NUL bytes kept", QByteArray("[Other]\nA=\0\0\n[Best]\nScore=7\n", 28),
+        QByteArray("[Other]\nA=\0\0\n[Best]\nScore=5\n", 28));
+    add("value with a NUL replaced", QByteArray("[Best]\nScore=7\0\n", 16), "[Best]\nScore=5\n");
+    add("line of 100 000 characters kept",
+        "[Best]\r\nScore=9\r\n; " + QByteArray(100000, 'x') + "\r\n",
+        "[Best]\r\nScore=5\r\n; " + QByteArray(100000, 'x') + "\r\n");
+    add("value of 100 000 digits replaced", "[Best]\nScore=" + QByteArray(100000, '1') + "\n",
+        "[Best]\nScore=5\n");
+    add("UTF-8 BOM alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Best]\r\nScore=5\r\n");
+    add("UTF-8 BOM, section added in the file's LF", "\xEF\xBB\xBF[Other]\nA=1\n",
+        "\xEF\xBB\xBF[Other]\nA=1\n[Best]\nScore=5\n");
+    add("mixed line endings, key added in the first one", "[Best]\nA=1\r\n[Other]\rB=2\r\n",
+        "[Best]\nA=1\r\nScore=5\n[Other]\rB=2\r\n");
+    add("no final line ending after the value", "[Best]\r\nScore=9", "[Best]\r\nScore=5");
+
+    add("empty value written after its \"=\", blanks kept", "[Best]\nScore=  \n",
+        "[Best]\nScore=5  \n");
+    add("quotes replaced with the value", "[Best]\r\nScore=\"7\"\r\n", "[Best]\r\nScore=5\r\n");
+    add("single quotes replaced, blanks kept", "[Best]\r\nScore = '7' \r\n",
+        "[Best]\r\nScore = 5 \r\n");
+    add("Ctrl+Z after the value kept", "[Best]\r\nScore=7\x1A\r\n", "[Best]\r\nScore=5\x1A\r\n");
+    add("Ctrl+Z at the end stays after the key added", "[Best]\r\nA=1\r\n\x1A",
+        "[Best]\r\nA=1\r\nScore=5\r\n\x1A");
+    add("key added to the first of two sections", "[Best]\nA=1\n[X]\n[Best]\nScore=4\n",
+        "[Best]\nA=1\nScore=5\n[X]\n[Best]\nScore=4\n");
+    add("only the first section's key", "[best]\nScore=2\n[BEST]\nScore=4\n",
+        "[best]\nScore=5\n[BEST]\nScore=4\n");
+    add("Shift_JIS ] after the section name is no bracket", "[Best] ;\x83\x5D\r\nScore=9\r\n",
+        "[Best] ;\x83\x5D\r\nScore=5\r\n");
+
+    // Notepad's "Unicode" files: Japanese lines kept, the value or the lines added in UTF-16.
+    const QString japanese = "; クロミネ\r\n[設定]\r\n名前=ソフト\r\n";
+    const auto addUtf16 = [](const char *name, const QString &before, const QString &after) {
+        for (const bool bigEndian : {false, true}) {
+            QTest::addRow("%s, UTF-16 %s", name, bigEndian ? "BE" : "LE")
+                << utf16WithBom(before, bigEndian) << utf16WithBom(after, bigEndian);
+        }
+    };
+    addUtf16("Japanese lines kept", japanese + "[Best]\r\nScore=9\r\n",
+             japanese + "[Best]\r\nScore=5\r\n");
+    addUtf16("section added after Japanese lines", japanese, japanese + "[Best]\r\nScore=5\r\n");
+    addUtf16("key added after a Japanese key", "[Best]\n名前=ソフト\n",
+             "[Best]\n名前=ソフト\nScore=5\n");
+    QTest::newRow("stray last byte of UTF-16 kept last")
+        << utf16WithBom("[Other]\r\nA=1\r\n", false) + '\n'
+        << utf16WithBom("[Other]\r\nA=1\r\n[Best]\r\nScore=5\r\n", false) + '\n';
+    QTest::newRow("value replaced before a stray last byte")
+        << utf16WithBom("[Best]\r\nScore=7", true) + '\0'
+        << utf16WithBom("[Best]\r\nScore=5", true) + '\0';
+    QTest::newRow("UTF-16 without a byte-order mark is 8-bit text")
+        << QByteArray("[\0O\0]\0\r\0\n\0", 10)
+        << QByteArray("[\0O\0]\0\r\0\n\0", 10) + "\r[Best]\rScore=5\r";
 }
 
 void TestIniFile::writeInteger()
@@ -167,28 +170,23 @@ void TestIniFile::writeInteger()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    if (!before.isNull())
-        QVERIFY(writeFile(path, before));
-    TIniFile file(path.toStdString());
-    file.WriteInteger("Best", "Score", 5);
-    QCOMPARE(readFile(path), after);
-    QCOMPARE(file.ReadInteger("Best", "Score", 10000), 5);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"kuromine.ini"}); // no temporary file left behind
+    const SettingsFile file(before);
+    TIniFile ini(file.name());
+    ini.WriteInteger("Best", "Score", 5);
+    QCOMPARE(file.content(), after);
+    QCOMPARE(ini.ReadInteger("Best", "Score", 10000), 5);
+    QCOMPARE(file.folder(), QStringList{"kuromine.ini"}); // no temporary file left behind
 }
 
 void TestIniFile::writeKeepsPermissions()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
-    QVERIFY(writeFile(path, "[Best]\nScore=9\n"));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const QFile::Permissions before = QFile::permissions(path);
+    const SettingsFile file("[Best]\nScore=9\n");
+    QVERIFY(
+        QFile::setPermissions(file.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions before = QFile::permissions(file.path);
 
-    TIniFile(path.toStdString()).WriteInteger("Best", "Score", 5);
-    QCOMPARE(QFile::permissions(path), before);
+    TIniFile(file.name()).WriteInteger("Best", "Score", 5);
+    QCOMPARE(QFile::permissions(file.path), before);
 }
 
 void TestIniFile::refusedWrite_data()
@@ -205,11 +203,9 @@ void TestIniFile::refusedWrite()
 {
     QFETCH(QString, blocker);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(blocker == "plain" ? "plain/kuromine.ini" : "kuromine.ini");
-    if (blocker == "plain")
-        QVERIFY(writeFile(dir.filePath("plain"), "not a folder\n"));
-    else
+    const SettingsFile settings;
+    const QString path = blocker == "plain" ? settings.underARegularFile() : settings.path;
+    if (blocker != "plain")
         QVERIFY(QDir().mkpath(path + "/inside"));
 
     TIniFile file(path.toStdString());
@@ -221,21 +217,18 @@ void TestIniFile::refusedWrite()
         QCOMPARE(QString::fromStdString(error.message()), path + " に書き込めません");
     }
     if (blocker == "plain")
-        QCOMPARE(readFile(dir.filePath("plain")), QByteArray("not a folder\n"));
+        QCOMPARE(readFile(settings.dir.filePath("plain")), QByteArray("not a folder\n"));
     else
         QVERIFY(QFileInfo(path + "/inside").isDir());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{blocker});
+    QCOMPARE(settings.folder(), QStringList{blocker});
 }
 
 void TestIniFile::fullDiskLeavesOldFile()
 {
 #ifdef Q_OS_UNIX
     // A file size limit makes every write past it fail as a full disk would, without privileges.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kuromine.ini");
     const QByteArray before = "[Other]\nNote=" + QByteArray(4000, 'x') + "\n[Best]\nScore=10000\n";
-    QVERIFY(writeFile(path, before));
+    const SettingsFile file(before);
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -245,7 +238,7 @@ void TestIniFile::fullDiskLeavesOldFile()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     bool threw = false;
     try {
-        TIniFile(path.toStdString()).WriteInteger("Best", "Score", 5);
+        TIniFile(file.name()).WriteInteger("Best", "Score", 5);
     } catch (const PlatformError &) {
         threw = true;
     }
@@ -253,9 +246,8 @@ void TestIniFile::fullDiskLeavesOldFile()
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(threw);
-    QCOMPARE(readFile(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"kuromine.ini"});
+    QCOMPARE(file.content(), before);
+    QCOMPARE(file.folder(), QStringList{"kuromine.ini"});
 #else
     QSKIP("needs a file size limit");
 #endif
