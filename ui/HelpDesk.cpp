@@ -1,5 +1,6 @@
 #include "ui/HelpDesk.h"
 
+#include "platform/dialogs.h"
 #include "platform/look.h"
 #include "version.h"
 
@@ -38,6 +39,7 @@ void TAboutBox::showEvent(QShowEvent *event)
         ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
     fitLabelsOnce(this);
     QDialog::showEvent(event);
+    centreOnScreen(this);
 }
 
 void TAboutBox::OKButtonClick()
