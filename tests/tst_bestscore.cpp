@@ -26,10 +26,15 @@ private slots:
 
 void TestBestScore::settingsFileBesideProgram()
 {
-    const QString program = QCoreApplication::applicationFilePath();
-    QVERIFY(!QFileInfo(program).fileName().contains('.'));
-    QCOMPARE(QString::fromStdString(SettingsFileName()), program + ".ini");
-    QCOMPARE(QString::fromStdString(BestScoreStore().fileName()), program + ".ini");
+    // The program's name has no "." but the system's suffix (".exe" on Windows), which the
+    // settings file's ".ini" replaces; the path has the system's separators.
+    const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    const QString suffix = QStringLiteral(PROGRAM_SUFFIX);
+    QVERIFY(program.endsWith(suffix));
+    const QString stem = program.chopped(suffix.size());
+    QVERIFY(!QFileInfo(stem).fileName().contains('.'));
+    QCOMPARE(QString::fromStdString(SettingsFileName()), stem + ".ini");
+    QCOMPARE(QString::fromStdString(BestScoreStore().fileName()), stem + ".ini");
 }
 
 void TestBestScore::recordWin_data()
