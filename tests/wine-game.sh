@@ -44,8 +44,9 @@ start() {
     wine "$program" >"$out" 2>/dev/null &
     GAME_PID=$!
     for ((i = 0; i < 300; i++)); do
-        WINDOW=$(xdotool search --onlyvisible --name '^クロミネ$' 2>/dev/null | head -n 1) ||
-            true
+        # Top-level windows only: a suite's windows inside its virtual desktop are deeper.
+        WINDOW=$(xdotool search --maxdepth 1 --onlyvisible --name '^クロミネ$' 2>/dev/null |
+            head -n 1) || true
         if [ -n "$WINDOW" ]; then
             echo "window shown $(((${EPOCHREALTIME/./} - begun) / 1000)) ms after the start"
             return

@@ -47,7 +47,8 @@ wine "$work/unpacked/$name/kuromine.exe" 2>"$work/wine.log" &
 GAME_PID=$!
 window=""
 for ((i = 0; i < 300; i++)); do
-    window=$(xdotool search --onlyvisible --name '^クロミネ$' 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --maxdepth 1 --onlyvisible --name '^クロミネ$' 2>/dev/null |
+        head -n 1) || true
     [ -n "$window" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
