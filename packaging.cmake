@@ -4,6 +4,7 @@
 # hicolor theme, AppStream metadata). The high score lives beside the program, so the way most
 # players want it is the portable folder that CPack packs: kuromine-<version>-Linux.tar.gz, one
 # folder holding the program, its desktop entry, icon and README, to unpack anywhere writable.
+# On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs and the README.
 
 include(GNUInstallDirs)
 
@@ -13,27 +14,62 @@ set(KUROMINE_WEB_URL "https://kuromine.example" CACHE STRING
 configure_file(resources/kuromine.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml @ONLY)
 
-install(TARGETS kuromine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES resources/kuromine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/kuromine.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-install(FILES ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WIN32)
+    # On Windows the portable folder is the only layout, and the program brings what it runs
+    # on: Qt's DLLs and the two plugins it loads, and with MinGW its C++ runtime (there is no
+    # windeployqt in a minimal Qt).
+    set(kuromine_runtime_dlls "")
+    if(MINGW)
+        foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+                message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
+            endif()
+            get_filename_component(path "${path}" REALPATH)
+            list(APPEND kuromine_runtime_dlls "${path}")
+        endforeach()
+    endif()
+    set(KUROMINE_RUNTIME_DLLS ${kuromine_runtime_dlls} CACHE INTERNAL "The C++ runtime's DLLs")
+    install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable)
+    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+                  ${KUROMINE_RUNTIME_DLLS} README.md
+            DESTINATION . COMPONENT portable)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+            DESTINATION platforms COMPONENT portable)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
+            DESTINATION styles COMPONENT portable)
+else()
+    install(TARGETS kuromine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES resources/kuromine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES resources/kuromine.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+    install(FILES ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The portable folder: everything side by side, only in the archive.
-install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES resources/kuromine.desktop resources/kuromine.png README.md
-        DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+    # The portable folder: everything side by side, only in the archive.
+    install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+    install(FILES resources/kuromine.desktop resources/kuromine.png README.md
+            DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+endif()
 
 set(CPACK_PACKAGE_NAME kuromine)
 set(CPACK_PACKAGE_VENDOR "Kuromine")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A number-guessing game with a Japanese interface")
-set(CPACK_GENERATOR TGZ)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    math(EXPR kuromine_bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    set(kuromine_package_system "win${kuromine_bits}")
+else()
+    set(CPACK_GENERATOR TGZ)
+    set(kuromine_package_system "${CMAKE_SYSTEM_NAME}")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL portable)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON) # one folder to unpack
-set(CPACK_PACKAGE_FILE_NAME "kuromine-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+set(CPACK_PACKAGE_FILE_NAME "kuromine-${PROJECT_VERSION}-${kuromine_package_system}")
 set(CPACK_ARCHIVE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 include(CPack)

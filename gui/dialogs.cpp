@@ -30,8 +30,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // sizes the box
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        centreOnScreen(this);
     }
 };
 
@@ -73,6 +72,13 @@ void ShowException(const std::exception &error)
     const auto *platform = dynamic_cast<const PlatformError *>(&error);
     const std::string message = platform ? platform->message() : std::string(error.what());
     showBox(QMessageBox::Critical, errorReportText(QString::fromStdString(message)));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->frameGeometry().center() +
+                     window->pos());
 }
 
 void Show(QWidget *window)

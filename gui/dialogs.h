@@ -23,6 +23,11 @@ void ShowMessage(const std::string &text);
 void ShowException(const std::exception &error);
 QString errorReportText(const QString &message);
 
+// Moves a top-level window so that its frame is centred on its screen's free area; call it
+// from showEvent. Qt's own centring of a dialog guesses the frame's size, and is some pixels
+// off where the frame is another (Windows).
+void centreOnScreen(QWidget *window);
+
 // Shows a window without making it modal, or brings it forward when it is already open.
 void Show(QWidget *window);
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace kuromine {
@@ -322,9 +324,24 @@ std::string withValue(std::string_view content, std::string_view section, std::s
 
 namespace {
 
+// On Windows a file that another program holds open (another copy of the game reading it, say)
+// can be neither opened nor replaced for that moment: a failure there is tried again for a
+// while before it counts.
+#ifdef Q_OS_WIN
+constexpr int kAttempts = 25;
+#else
+constexpr int kAttempts = 1;
+#endif
+
+void pauseBeforeAttempt(int attempt)
+{
+    if (attempt > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 enum class FileState { Missing, Unreadable, Read };
 
-FileState readWhole(const QString &path, QByteArray &content)
+FileState readOnce(const QString &path, QByteArray &content)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -339,12 +356,35 @@ FileState readWhole(const QString &path, QByteArray &content)
     return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
 }
 
+FileState readWhole(const QString &path, QByteArray &content)
+{
+    FileState state = FileState::Unreadable;
+    for (int attempt = 0; attempt < kAttempts && state == FileState::Unreadable; ++attempt) {
+        pauseBeforeAttempt(attempt);
+        state = readOnce(path, content);
+    }
+    return state;
+}
+
+// A temporary file in the same folder, renamed over the old one: a failure at any point leaves
+// the old file whole. The explicit flush matters: commit() ignores a failure of the flush it
+// does itself, and would then put a truncated file in place of the old one.
+bool replaceWhole(const QString &path, const std::string &content)
+{
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(content.size());
+    return file.open(QIODevice::WriteOnly) && file.write(content.data(), size) == size &&
+           file.flush() && file.commit();
+}
+
 } // namespace
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
     QByteArray content;
-    if (readWhole(QString::fromStdString(m_fileName), content) != FileState::Read)
+    const FileState state = readWhole(QString::fromStdString(m_fileName), content);
+    m_sawUnreadable = m_sawUnreadable || state == FileState::Unreadable;
+    if (state != FileState::Read)
         return defaultValue;
     std::optional<std::string> text =
         ini::findValue(std::string_view(content.constData(), content.size()), section, key);
@@ -357,22 +397,20 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
+    // A value read from a file that was there but could not be read is no ground for a write:
+    // it would replace whatever that file held (a better score) without looking at it.
     const QString path = QString::fromStdString(m_fileName);
-    QByteArray old;
-    if (readWhole(path, old) == FileState::Unreadable)
-        throw PlatformError(m_fileName + " に書き込めません");
-
-    const std::string updated = ini::withValue(std::string_view(old.constData(), old.size()),
-                                               section, key, IntToStr(value));
-    // A temporary file in the same folder, renamed over the old one: a failure at any point
-    // leaves the old file whole. The explicit flush matters: commit() ignores a failure of the
-    // flush it does itself, and would then put a truncated file in place of the old one.
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(updated.size());
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(updated.data(), size) == size && file.flush() && file.commit();
-    if (!saved)
-        throw PlatformError(m_fileName + " に書き込めません");
+    for (int attempt = 0; attempt < kAttempts && !m_sawUnreadable; ++attempt) {
+        pauseBeforeAttempt(attempt);
+        QByteArray old;
+        if (readOnce(path, old) == FileState::Unreadable)
+            continue; // its other lines would be lost
+        const std::string updated = ini::withValue(std::string_view(old.constData(), old.size()),
+                                                   section, key, IntToStr(value));
+        if (replaceWhole(path, updated))
+            return;
+    }
+    throw PlatformError(m_fileName + " に書き込めません");
 }
 
 } // namespace kuromine

@@ -1,12 +1,14 @@
 #include "runtime/programpath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace kuromine {
 
 std::string ProgramPath()
 {
-    return QCoreApplication::applicationFilePath().toStdString();
+    // Qt gives "/" everywhere; a Windows player expects "\" in the path an error report shows.
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 }
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)

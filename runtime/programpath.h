@@ -5,7 +5,8 @@
 
 namespace kuromine {
 
-// The running program's own full path (UTF-8). Needs the application object.
+// The running program's own full path (UTF-8), with the system's separators ("\" on
+// Windows). Needs the application object.
 [[nodiscard]] std::string ProgramPath();
 
 // `fileName` with the extension of its last path component (from its last "." on) replaced

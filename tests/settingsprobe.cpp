@@ -8,7 +8,8 @@
 //   settingsprobe clear [file]              "ok" or "error: <message>"
 //   settingsprobe race <file> <rounds> <first score>
 //       rounds of a clear and a win (scores first .. first + 96, in turn), as a player who keeps
-//       winning and clearing; "last N": the value this copy wrote last
+//       winning and clearing; "last N": the value this copy wrote last; "refused K": how many
+//       writes were refused, then the last refusal as "error: <message>"
 
 #include "game/bestscore.h"
 #include "runtime/error.h"
@@ -69,15 +70,30 @@ int main(int argc, char *argv[])
             const int rounds = args[3].toInt();
             const int first = args[4].toInt();
             int last = 0;
+            int refusals = 0;
+            std::string refusal;
+            // A refused write is what the player would see in a box; the game goes on.
+            const auto attempt = [&](const auto &write) {
+                try {
+                    write();
+                    return true;
+                } catch (const PlatformError &error) {
+                    ++refusals;
+                    refusal = error.message();
+                    return false;
+                }
+            };
             for (int round = 0; round < rounds; ++round) {
-                store.ClearBestScore();
-                last = kNoBestScore;
+                if (attempt([&] { store.ClearBestScore(); }))
+                    last = kNoBestScore;
                 const int score = first + round % 97;
-                store.RecordWin(score);
-                if (score < store.bestScore()) // written only when lower than what it read
+                // Written only when lower than what it read.
+                if (attempt([&] { store.RecordWin(score); }) && score < store.bestScore())
                     last = score;
             }
-            std::printf("last %d\n", last);
+            std::printf("last %d\nrefused %d\n", last, refusals);
+            if (refusals > 0)
+                std::printf("error: %s\n", refusal.c_str());
         } else {
             return usage();
         }

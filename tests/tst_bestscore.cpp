@@ -27,10 +27,11 @@ private slots:
 
 void TestBestScore::settingsFileBesideProgram()
 {
-    // The program's name up to its last "." (tst_bestscore or tst_bestscore.exe), then ".ini".
+    // The program's name up to its last "." (tst_bestscore or tst_bestscore.exe), then ".ini",
+    // with the system's separators.
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    QCOMPARE(QDir::fromNativeSeparators(QString::fromStdString(SettingsFileName())),
-             program.path() + "/" + program.completeBaseName() + ".ini");
+    QCOMPARE(QString::fromStdString(SettingsFileName()),
+             QDir::toNativeSeparators(program.path() + "/" + program.completeBaseName() + ".ini"));
 }
 
 void TestBestScore::recordWin_data()

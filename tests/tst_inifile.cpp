@@ -1,14 +1,10 @@
-#include "files.h"
-#include "inicases.h"
 #include "runtime/error.h"
 #include "runtime/inifile.h"
 
-#include <QtTest>
+#include "files.h"
+#include "inicases.h"
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
+#include <QtTest>
 
 using namespace kuromine;
 
@@ -42,7 +38,7 @@ private slots:
     void writeKeepsPermissions();
     void refusedWrite_data();
     void refusedWrite();
-    void fullDiskLeavesOldFile();
+    void noWriteOnAnUnreadRead();
 };
 
 void TestIniFile::readInteger_data()
@@ -223,34 +219,31 @@ void TestIniFile::refusedWrite()
     QCOMPARE(settings.folder(), QStringList{blocker});
 }
 
-void TestIniFile::fullDiskLeavesOldFile()
+// A win compares its score with what it read. When the file was there but could not be read (on
+// Windows: held open by another copy of the game while it replaced it), what was read is only the
+// default: a write on that ground would put a worse score over a better one, so it is refused,
+// even when the file can be read again by then.
+void TestIniFile::noWriteOnAnUnreadRead()
 {
-#ifdef Q_OS_UNIX
-    // A file size limit makes every write past it fail as a full disk would, without privileges.
-    const QByteArray before = "[Other]\nNote=" + QByteArray(4000, 'x') + "\n[Best]\nScore=10000\n";
-    const SettingsFile file(before);
+    const SettingsFile file;
+    QVERIFY(QDir().mkdir(file.path)); // nothing to read in the file's place
+    TIniFile ini(file.name());
+    QCOMPARE(ini.ReadInteger("Best", "Score", 10000), 10000);
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    bool threw = false;
+    QVERIFY(QDir().rmdir(file.path));
+    QVERIFY(writeFile(file.path, "[Best]\r\nScore=3\r\n"));
     try {
-        TIniFile(file.name()).WriteInteger("Best", "Score", 5);
-    } catch (const PlatformError &) {
-        threw = true;
+        ini.WriteInteger("Best", "Score", 5);
+        QFAIL("the write succeeded");
+    } catch (const PlatformError &error) {
+        QCOMPARE(QString::fromStdString(error.message()), file.path + " に書き込めません");
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(file.content(), QByteArray("[Best]\r\nScore=3\r\n"));
 
-    QVERIFY(threw);
-    QCOMPARE(file.content(), before);
-    QCOMPARE(file.folder(), QStringList{"kuromine.ini"});
-#else
-    QSKIP("needs a file size limit");
-#endif
+    TIniFile again(file.name()); // the next operation reads it anew
+    QCOMPARE(again.ReadInteger("Best", "Score", 10000), 3);
+    again.WriteInteger("Best", "Score", 2);
+    QCOMPARE(file.content(), QByteArray("[Best]\r\nScore=2\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,5 +1,6 @@
 #include "ui/HelpDesk.h"
 
+#include "gui/dialogs.h"
 #include "gui/look.h"
 #include "version.h"
 
@@ -35,6 +36,7 @@ void TAboutBox::showEvent(QShowEvent *event)
         ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
     fitLabelsOnce(this);
     QDialog::showEvent(event);
+    centreOnScreen(this);
 }
 
 void TAboutBox::OKButtonClick()

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine, in a Wine prefix of the build folder, on a private
+# Xvfb; both are started once for all tests (the CTest fixture "wine") and ended by their own
+# PID and `wineserver -k` of this prefix only.
+#
+#   wine.sh start <state dir> [suite.exe...]   makes the prefix (once), starts Xvfb and the
+#                                              prefix's wineserver; the suites run in a Wine
+#                                              virtual desktop (no 2 s wait on each hide)
+#   wine.sh stop <state dir>                   ends both
+#   wine.sh run <program.exe> [args...]        runs one program (CTest's emulator); a Qt Test
+#                                              suite's log goes to a file, printed afterwards
+# Sourced, it defines wine_environment <state dir> and windows_path <unix path>, and for the
+# tests that drive the real program: start_game, quit_through_menu and wait_for_exit.
+# KUROMINE_WINE_DLLS: the folders of the DLLs the programs need (Qt, the MinGW runtime), ":"
+# between them; KUROMINE_WINE_STATE: the state dir, for `run`.
+
+# Wine maps drive Z: to the root of the file system.
+windows_path() {
+    local path=$1
+    echo "Z:${path//\//\\}"
+}
+
+# wine_environment <state dir>: what every Wine process here runs with.
+wine_environment() {
+    local state=$1 dirs=() dir search=""
+    export WINEPREFIX="$state/prefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=" # no .NET or Gecko installers in a new prefix
+    # Japanese: Wine takes the code page (932) and the UI language from the locale.
+    export LANG=ja_JP.UTF-8
+    unset LC_ALL LANGUAGE
+    [ -d "$state/locale" ] && export LOCPATH="$state/locale"
+    [ -f "$state/display" ] && export DISPLAY=$(<"$state/display")
+    IFS=: read -ra dirs <<<"${KUROMINE_WINE_DLLS:-}"
+    for dir in "${dirs[@]}"; do
+        search+="${search:+;}$(windows_path "$dir")"
+    done
+    export WINEPATH="$search"
+}
+
+# wait_for_exit <pid> <seconds>: the process's exit code, or 124 when it is still running.
+wait_for_exit() {
+    local pid=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.1
+    done
+    return 124
+}
+
+# start_game <program.exe>: starts it under Wine (GAME_PID) and waits for its main window
+# (GAME_WINDOW), a top-level X window titled クロミネ: a suite's windows inside its virtual
+# desktop are deeper. Wine's own messages go to $GAME_LOG when set.
+start_game() {
+    local program=$1 begun i
+    begun=${EPOCHREALTIME/./}
+    wine "$program" >/dev/null 2>"${GAME_LOG:-/dev/null}" &
+    GAME_PID=$!
+    for ((i = 0; i < 300; i++)); do
+        GAME_WINDOW=$(xdotool search --maxdepth 1 --onlyvisible --name '^クロミネ$' 2>/dev/null |
+            head -n 1) || true
+        if [ -n "$GAME_WINDOW" ]; then
+            echo "window クロミネ shown $(((${EPOCHREALTIME/./} - begun) / 1000)) ms after the start"
+            return 0
+        fi
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAIL: no window クロミネ from $program; Wine said: $(cat "${GAME_LOG:-/dev/null}")" >&2
+    return 1
+}
+
+# quit_through_menu: メニュー(&M) → 終了(&X) by keys in GAME_WINDOW; the game must end with 0.
+quit_through_menu() {
+    local status=0
+    xdotool windowfocus --sync "$GAME_WINDOW" key alt+m
+    sleep 0.5
+    xdotool key x
+    wait_for_exit "$GAME_PID" 20 || status=$?
+    GAME_PID=""
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: the game ended with $status after 終了 (124: still running)" >&2
+        return 1
+    fi
+    echo "closed through its menu, exit code 0"
+}
+
+# The registry for the tests: the Windows font names mapped to the stand-ins, a font for
+# Japanese in Wine's own captions, and the suites in a virtual desktop.
+registry_file() {
+    local suite
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"HG丸ｺﾞｼｯｸM-PRO"="MotoyaLMaru"\r\n\r\n'
+    # A desktop of its own for each suite: suites running side by side take no activation
+    # from each other.
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n'
+    for suite in "$@"; do
+        printf '"%s"="1280x1024"\r\n' "${suite%.exe}"
+    done
+    for suite in "$@"; do
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\Explorer]\r\n' "$suite"
+        printf '"Desktop"="%s"\r\n' "${suite%.exe}"
+    done
+}
+
+start() {
+    local state=$1
+    shift
+    stop "$state" >/dev/null # what a run that was cut short left behind
+    mkdir -p "$state"
+    # Without a Japanese locale Wine falls back to code page 1252.
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' &&
+        [ ! -f "$state/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
+        mkdir -p "$state/locale"
+        localedef -i ja_JP -f UTF-8 "$state/locale/ja_JP.UTF-8" ||
+            { echo "localedef failed (Debian: locales)" >&2; exit 1; }
+    fi
+
+    local fifo number
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    # -displayfd: the server picks a free display and writes its number. No output may stay
+    # tied to CTest's pipes, or CTest waits for the server.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
+    rm -f "$fifo"
+    echo ":$number" >"$state/display"
+
+    wine_environment "$state"
+    # A persistent server, before any Wine process starts one that ends 3 s after its last
+    # client: each test's Wine processes find it running.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        local begun=$SECONDS
+        wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+        echo "new Wine prefix $WINEPREFIX in $((SECONDS - begun)) s"
+    fi
+    registry_file "$@" | iconv -f UTF-8 -t UTF-16 >"$state/tests.reg"
+    wine regedit /S "$(windows_path "$state/tests.reg")" >/dev/null 2>&1
+    echo "Wine prefix ready, Xvfb on :$number"
+}
+
+stop() {
+    local state=$1 pid
+    wine_environment "$state"
+    wineserver -k 2>/dev/null || true # none running
+    if [ -f "$state/xvfb.pid" ]; then
+        pid=$(<"$state/xvfb.pid")
+        kill "$pid" 2>/dev/null || true
+        rm -f "$state/xvfb.pid" "$state/display"
+    fi
+    echo "Wine server and Xvfb ended"
+}
+
+run() {
+    local program=$1
+    shift
+    wine_environment "${KUROMINE_WINE_STATE:?}"
+    case "$(basename "$program")" in
+        tst_*)
+            # Qt Test writes to the debugger channel when no console is attached.
+            local log status=0
+            log=$(mktemp "$KUROMINE_WINE_STATE/qtest.XXXXXX")
+            wine "$program" "$@" -o "$(windows_path "$log"),txt" || status=$?
+            tr -d '\r' <"$log"
+            rm -f "$log"
+            return "$status"
+            ;;
+        *) wine "$program" "$@" ;;
+    esac
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    command=$1
+    shift
+    case "$command" in
+        start | stop | run) "$command" "$@" ;;
+        *)
+            echo "usage: $0 start <state> [suite.exe...] | stop <state> | run <program> [args...]" >&2
+            exit 2
+            ;;
+    esac
+fi
