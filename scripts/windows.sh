@@ -80,17 +80,19 @@ enable_deb_src() {
 
 # Builds Debian's qt6-base (the host Qt's version) for Windows into $QT_CACHE/<name>.
 build_qt_from_source() {
-    local version name source prefix work
+    local version name prefix work
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     name="qt-${version%%+*}-mingw64"
     prefix="$QT_CACHE/$name"
     work="$QT_CACHE/source"
-    install_packages dpkg-dev
-    enable_deb_src
+    # Only the folder's name goes to stdout, for find_qt's caller.
+    install_packages dpkg-dev >&2
+    enable_deb_src >&2
+    echo "   building Qt for Windows from Debian's qt6-base $version, once (about 22 minutes" \
+        "on 2 cores); the log is $QT_CACHE/build.log" >&2
     rm -rf "$work" && mkdir -p "$work"
     (cd "$work" && apt-get source --download-only "qt6-base=$version" >/dev/null &&
-        dpkg-source -x --skip-patches ./*.dsc qtbase >/dev/null)
-    # Without the Debian patches: they are for Linux; this is a Windows build.
+        dpkg-source -x ./*.dsc qtbase >/dev/null)
     mkdir -p "$work/build"
     (cd "$work/build" &&
         ../qtbase/configure -prefix "$prefix" -release -shared -xplatform win32-g++ \

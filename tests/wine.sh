@@ -10,9 +10,12 @@
 #   wine.sh run <program.exe> [args...]        runs one program (CTest's emulator); a Qt Test
 #                                              suite's log goes to a file, printed afterwards
 # Sourced, it defines wine_environment <state dir> and windows_path <unix path>, and for the
-# tests that drive the real program: start_game, quit_through_menu and wait_for_exit.
+# tests that drive the real program: start_game and quit_through_menu (and, from
+# tools/xvfb.sh, start_xvfb and wait_for_exit).
 # KUROMINE_WINE_DLLS: the folders of the DLLs the programs need (Qt, the MinGW runtime), ":"
 # between them; KUROMINE_WINE_STATE: the state dir, for `run`.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
 
 # Wine maps drive Z: to the root of the file system.
 windows_path() {
@@ -36,16 +39,6 @@ wine_environment() {
         search+="${search:+;}$(windows_path "$dir")"
     done
     export WINEPATH="$search"
-}
-
-# wait_for_exit <pid> <seconds>: the process's exit code, or 124 when it is still running.
-wait_for_exit() {
-    local pid=$1 seconds=$2 i
-    for ((i = 0; i < seconds * 10; i++)); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
-        sleep 0.1
-    done
-    return 124
 }
 
 # start_game <program.exe>: starts it under Wine (GAME_PID) and waits for its main window
@@ -117,16 +110,10 @@ start() {
             { echo "localedef failed (Debian: locales)" >&2; exit 1; }
     fi
 
-    local fifo number
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    # -displayfd: the server picks a free display and writes its number. No output may stay
-    # tied to CTest's pipes, or CTest waits for the server.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
-    rm -f "$fifo"
-    echo ":$number" >"$state/display"
+    # The server outlives this script: the tests find it through the state folder.
+    start_xvfb
+    echo "$XVFB_PID" >"$state/xvfb.pid"
+    echo "$DISPLAY" >"$state/display"
 
     wine_environment "$state"
     # A persistent server, before any Wine process starts one that ends 3 s after its last
@@ -140,7 +127,7 @@ start() {
     fi
     registry_file "$@" | iconv -f UTF-8 -t UTF-16 >"$state/tests.reg"
     wine regedit /S "$(windows_path "$state/tests.reg")" >/dev/null 2>&1
-    echo "Wine prefix ready, Xvfb on :$number"
+    echo "Wine prefix ready, Xvfb on $DISPLAY"
 }
 
 stop() {
