@@ -91,8 +91,12 @@ build_qt_from_source() {
     echo "   building Qt for Windows from Debian's qt6-base $version, once (about 22 minutes" \
         "on 2 cores); the log is $QT_CACHE/build.log" >&2
     rm -rf "$work" && mkdir -p "$work"
-    (cd "$work" && apt-get source --download-only "qt6-base=$version" >/dev/null &&
-        dpkg-source -x ./*.dsc qtbase >/dev/null)
+    (cd "$work" && apt-get source --download-only "qt6-base=$version" &&
+        dpkg-source -x ./*.dsc qtbase) >"$QT_CACHE/source.log" 2>&1 || {
+        cat "$QT_CACHE/source.log" >&2
+        echo "Fetching Debian's qt6-base $version failed." >&2
+        exit 1
+    }
     mkdir -p "$work/build"
     (cd "$work/build" &&
         ../qtbase/configure -prefix "$prefix" -release -shared -xplatform win32-g++ \
@@ -105,7 +109,7 @@ build_qt_from_source() {
             -no-feature-vulkan -no-feature-androiddeployqt -no-feature-windeployqt \
             -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake &&
-        cmake --build . --parallel 2 && cmake --install .) >"$QT_CACHE/build.log" 2>&1 || {
+        cmake --build . --parallel "$(nproc)" && cmake --install .) >"$QT_CACHE/build.log" 2>&1 || {
         tail -n 40 "$QT_CACHE/build.log" >&2
         echo "Building Qt for Windows failed; the log is $QT_CACHE/build.log" >&2
         exit 1
