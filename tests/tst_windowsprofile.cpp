@@ -73,12 +73,12 @@ private slots:
 private:
     // Runs profileoracle under Wine in the work folder; its output lines, or the failure.
     bool oracle(const QStringList &arguments, QStringList &lines, int timeout = 120000);
+    // Runs wine.sh with `arguments`; false on a failure, which `output` then tells.
+    bool wineScript(const QStringList &arguments, QString &output) const;
     // Splits a dump into the lines of each file.
     static QList<QStringList> perFile(const QStringList &lines);
     void stopWine();
 
-    QString m_wine;
-    QString m_wineserver;
     QProcessEnvironment m_environment;
     bool m_serverStarted = false;
     QTemporaryDir m_work;
@@ -96,7 +96,9 @@ bool TestWindowsProfile::oracle(const QStringList &arguments, QStringList &lines
     QProcess wine;
     wine.setProcessEnvironment(m_environment);
     wine.setWorkingDirectory(m_work.path());
-    wine.start(m_wine, QStringList{QStringLiteral(PROFILE_ORACLE)} + arguments);
+    wine.start("bash",
+               QStringList{QStringLiteral(WINE_SCRIPT), "run", QStringLiteral(PROFILE_ORACLE)} +
+                   arguments);
     const bool ran = wine.waitForFinished(timeout) && wine.exitStatus() == QProcess::NormalExit &&
                      wine.exitCode() == 0;
     if (!ran) {
@@ -113,6 +115,18 @@ bool TestWindowsProfile::oracle(const QStringList &arguments, QStringList &lines
             line.chop(1);
     }
     return true;
+}
+
+bool TestWindowsProfile::wineScript(const QStringList &arguments, QString &output) const
+{
+    QProcess script;
+    script.setProcessEnvironment(m_environment);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start("bash", QStringList{QStringLiteral(WINE_SCRIPT)} + arguments);
+    const bool ran = script.waitForFinished(600000) &&
+                     script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    output = "wine.sh " + arguments.join(' ') + ": " + QString::fromLocal8Bit(script.readAll());
+    return ran;
 }
 
 QList<QStringList> TestWindowsProfile::perFile(const QStringList &lines)
@@ -133,10 +147,8 @@ void TestWindowsProfile::stopWine()
         return;
     m_serverStarted = false;
     // Ends this prefix's server and every Wine process of it, and nothing else.
-    QProcess kill;
-    kill.setProcessEnvironment(m_environment);
-    kill.start(m_wineserver, {"-k"});
-    kill.waitForFinished(60000);
+    QString said;
+    wineScript({"stop", QStringLiteral(WINE_FOLDER)}, said);
 }
 
 void TestWindowsProfile::initTestCase()
@@ -144,54 +156,24 @@ void TestWindowsProfile::initTestCase()
     REQUIRE_TOOL(QFileInfo(QStringLiteral(PROFILE_ORACLE)).isFile(),
                  "no profileoracle.exe: MinGW-w64 (g++-mingw-w64-x86-64-posix) was not found "
                  "when the build was configured");
-    m_wine = QStandardPaths::findExecutable("wine");
-    m_wineserver = QStandardPaths::findExecutable("wineserver");
-    REQUIRE_TOOL(!m_wine.isEmpty() && !m_wineserver.isEmpty(), "no Wine (wine, wine64)");
+    REQUIRE_TOOL(!QStandardPaths::findExecutable("wine").isEmpty() &&
+                     !QStandardPaths::findExecutable("wineserver").isEmpty(),
+                 "no Wine (wine, wine64)");
     QVERIFY(m_work.isValid());
 
-    const QDir folder(QStringLiteral(WINE_FOLDER));
+    // The Japanese locale (code page 932) and the prefix, as the Windows build's tests have
+    // them (wine.sh), with no display: nothing of Wine's on the developer's screen.
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.remove("DISPLAY"); // nothing of Wine's on the developer's screen
+    m_environment.remove("DISPLAY");
     m_environment.remove("WAYLAND_DISPLAY");
-    m_environment.insert("WINEPREFIX", folder.filePath("prefix"));
-    m_environment.insert("WINEDEBUG", "-all");
-    // No .NET or browser engine to offer, no menu entries in the home folder.
-    m_environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=d");
-
-    // Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932. Without it on the
-    // system, it is compiled into the build folder.
-    QProcess locales;
-    locales.start("locale", {"-a"});
-    QVERIFY(locales.waitForFinished());
-    const QString installed = QString::fromLatin1(locales.readAllStandardOutput()).toLower();
-    if (!installed.split('\n').contains("ja_jp.utf8")) {
-        const QString own = folder.filePath("locale");
-        if (!QFileInfo::exists(own + "/ja_JP.UTF-8/LC_CTYPE")) {
-            QVERIFY(QDir().mkpath(own));
-            QProcess localedef;
-            localedef.start("localedef", {"-i", "ja_JP", "-f", "UTF-8", own + "/ja_JP.UTF-8"});
-            localedef.waitForFinished(120000);
-            // It exits with 1 on mere warnings; the locale is there or not.
-            REQUIRE_TOOL(QFileInfo::exists(own + "/ja_JP.UTF-8/LC_CTYPE"),
-                         "localedef could not make ja_JP.UTF-8 (package locales): " +
-                             QString::fromLocal8Bit(localedef.readAllStandardError()));
-        }
-        m_environment.insert("LOCPATH", own);
-    }
-    m_environment.insert("LANG", "ja_JP.UTF-8");
-    m_environment.insert("LC_ALL", "ja_JP.UTF-8");
-
-    // One server for all the runs; should the test die, it ends a minute after its last client.
-    const bool newPrefix = !QFileInfo::exists(folder.filePath("prefix/system.reg"));
-    QVERIFY(QDir().mkpath(folder.filePath("prefix")));
-    QProcess server;
-    server.setProcessEnvironment(m_environment);
-    server.start(m_wineserver, {"-p60"});
-    QVERIFY(server.waitForFinished(60000) && server.exitCode() == 0);
-    m_serverStarted = true;
-
+    m_environment.insert("KUROMINE_WINE_STATE", QStringLiteral(WINE_FOLDER));
+    const bool newPrefix = !QFileInfo::exists(QStringLiteral(WINE_FOLDER "/prefix/system.reg"));
     QElapsedTimer started;
     started.start();
+    QString prepared;
+    REQUIRE_TOOL(wineScript({"prepare", QStringLiteral(WINE_FOLDER)}, prepared), prepared);
+    m_serverStarted = true;
+
     QStringList lines;
     QVERIFY2(oracle({"codepage"}, lines, 600000), qPrintable(lines.join('\n')));
     qInfo("Wine %s in %.1f s", newPrefix ? "prefix created and started" : "started",

@@ -3,10 +3,12 @@
 # Xvfb; both are started once for all tests (the CTest fixture "wine") and ended by their own
 # PID and `wineserver -k` of this prefix only.
 #
-#   wine.sh start <state dir> [suite.exe...]   makes the prefix (once), starts Xvfb and the
-#                                              prefix's wineserver; the suites run in a Wine
+#   wine.sh prepare <state dir>                the Japanese locale and the prefix (each made
+#                                              once) and the prefix's wineserver, no display:
+#                                              enough for a console program
+#   wine.sh start <state dir> [suite.exe...]   prepare, then Xvfb; the suites run in a Wine
 #                                              virtual desktop (no 2 s wait on each hide)
-#   wine.sh stop <state dir>                   ends both
+#   wine.sh stop <state dir>                   ends the server and Xvfb
 #   wine.sh run <program.exe> [args...]        runs one program (CTest's emulator); a Qt Test
 #                                              suite's log goes to a file, printed afterwards
 # Sourced, it defines wine_environment <state dir> and windows_path <unix path>, and for the
@@ -28,7 +30,8 @@ wine_environment() {
     local state=$1 dirs=() dir search=""
     export WINEPREFIX="$state/prefix"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml=" # no .NET or Gecko installers in a new prefix
+    # No .NET or Gecko installers in a new prefix, no menu entries in the home folder.
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
     # Japanese: Wine takes the code page (932) and the UI language from the locale.
     export LANG=ja_JP.UTF-8
     unset LC_ALL LANGUAGE
@@ -97,34 +100,43 @@ registry_file() {
     done
 }
 
-start() {
+prepare() {
     local state=$1
-    shift
     stop "$state" >/dev/null # what a run that was cut short left behind
     mkdir -p "$state"
-    # Without a Japanese locale Wine falls back to code page 1252.
+    # Without a Japanese locale Wine falls back to code page 1252. localedef exits with 1 on
+    # mere warnings: the locale is there or not.
     if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' &&
         [ ! -f "$state/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
         mkdir -p "$state/locale"
-        localedef -i ja_JP -f UTF-8 "$state/locale/ja_JP.UTF-8" ||
-            { echo "localedef failed (Debian: locales)" >&2; exit 1; }
+        localedef -i ja_JP -f UTF-8 "$state/locale/ja_JP.UTF-8" 2>/dev/null
+        [ -f "$state/locale/ja_JP.UTF-8/LC_CTYPE" ] ||
+            { echo "localedef could not make ja_JP.UTF-8 (Debian: locales)" >&2; exit 1; }
     fi
+
+    wine_environment "$state"
+    # A server of its own, before any Wine process starts one that ends 3 s after its last
+    # client: each test's Wine processes find it running. Should nobody stop it, it ends a
+    # minute after its last client.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p60 </dev/null >/dev/null 2>&1
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        local begun=$SECONDS
+        wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+        echo "new Wine prefix $WINEPREFIX in $((SECONDS - begun)) s"
+    fi
+}
+
+start() {
+    local state=$1
+    shift
+    prepare "$state"
 
     # The server outlives this script: the tests find it through the state folder.
     start_xvfb
     echo "$XVFB_PID" >"$state/xvfb.pid"
     echo "$DISPLAY" >"$state/display"
 
-    wine_environment "$state"
-    # A persistent server, before any Wine process starts one that ends 3 s after its last
-    # client: each test's Wine processes find it running.
-    mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        local begun=$SECONDS
-        wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
-        echo "new Wine prefix $WINEPREFIX in $((SECONDS - begun)) s"
-    fi
     registry_file "$@" | iconv -f UTF-8 -t UTF-16 >"$state/tests.reg"
     wine regedit /S "$(windows_path "$state/tests.reg")" >/dev/null 2>&1
     echo "Wine prefix ready, Xvfb on $DISPLAY"
@@ -165,9 +177,10 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     command=$1
     shift
     case "$command" in
-        start | stop | run) "$command" "$@" ;;
+        prepare | start | stop | run) "$command" "$@" ;;
         *)
-            echo "usage: $0 start <state> [suite.exe...] | stop <state> | run <program> [args...]" >&2
+            echo "usage: $0 prepare <state> | start <state> [suite.exe...] | stop <state> |" \
+                "run <program> [args...]" >&2
             exit 2
             ;;
     esac
