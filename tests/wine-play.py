@@ -41,17 +41,30 @@ def boxes(main):
 
 
 def clipboard():
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                          text=True, timeout=5).stdout
+    """The clipboard's text; None while its owner does not answer (it is changing hands)."""
+    try:
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True, timeout=5).stdout
+    except subprocess.TimeoutExpired:
+        return None
 
 
 def read_box(main):
     """The text of the box that opens next, which is then closed with Enter."""
     box = wait_for("a message box", lambda: boxes(main))[0]
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="-", text=True, check=True)
-    run("xdotool", "windowfocus", "--sync", box, "key", "ctrl+c")
-    copied = wait_for("the box's text on the clipboard",
-                      lambda: clipboard() if clipboard() != "-" else None)
+
+    def copy():
+        # Pressed again after a second: a key can go astray while the box takes the focus.
+        run("xdotool", "windowfocus", "--sync", box, "key", "ctrl+c")
+        for _ in range(10):
+            text = clipboard()
+            if text not in (None, "-"):
+                return text
+            time.sleep(0.1)
+        return None
+
+    copied = wait_for("the box's text on the clipboard", copy)
     # Qt copies a box as its title, text and buttons between lines of dashes.
     parts = [p.strip() for p in re.split(r"^-+$", copied, flags=re.MULTILINE) if p.strip()]
     run("xdotool", "key", "Return")

@@ -115,11 +115,11 @@ prepare() {
     fi
 
     wine_environment "$state"
-    # A server of its own, before any Wine process starts one that ends 3 s after its last
-    # client: each test's Wine processes find it running. Should nobody stop it, it ends a
-    # minute after its last client.
+    # A persistent server, before any Wine process starts one that ends 3 s after its last
+    # client: each test's Wine processes find it running. `stop` ends it, and so does the next
+    # `prepare` of this state dir.
     mkdir -p "$WINEPREFIX"
-    wineserver -p60 </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         local begun=$SECONDS
         wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
@@ -165,6 +165,7 @@ run() {
             log=$(mktemp "$KUROMINE_WINE_STATE/qtest.XXXXXX")
             wine "$program" "$@" -o "$(windows_path "$log"),txt" || status=$?
             tr -d '\r' <"$log"
+            [ -s "$log" ] || echo "$(basename "$program") wrote no log; Wine gave $status" >&2
             rm -f "$log"
             return "$status"
             ;;
