@@ -14,7 +14,11 @@ constexpr char kKey[] = "Score";
 
 std::string SettingsFileName()
 {
+#ifdef KUROMINE_SCORE_PER_USER
+    return PerUserFolder() + "/kuromine.ini";
+#else
     return ChangeFileExt(ProgramPath(), ".ini");
+#endif
 }
 
 BestScoreStore::BestScoreStore(std::string fileName) : m_fileName(std::move(fileName)) {}

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace kuromine {
 
@@ -9,6 +10,13 @@ std::string ProgramPath()
 {
     // Qt gives "/" everywhere; a Windows player expects "\" in the path an error report shows.
     return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+std::string PerUserFolder()
+{
+    return QDir::toNativeSeparators(
+               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .toStdString();
 }
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
