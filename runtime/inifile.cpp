@@ -1,5 +1,6 @@
 #include "runtime/inifile.h"
 
+#include "runtime/browserstorage.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
 
@@ -374,7 +375,7 @@ bool replaceWhole(const QString &path, const std::string &content)
     QSaveFile file(path);
     const auto size = static_cast<qint64>(content.size());
     return file.open(QIODevice::WriteOnly) && file.write(content.data(), size) == size &&
-           file.flush() && file.commit();
+           file.flush() && file.commit() && KeepFolder(path.toStdString());
 }
 
 } // namespace

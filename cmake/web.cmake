@@ -1,0 +1,26 @@
+# The browser build's link: each page program is linked the same way, so that the empty-window
+# floor of the benchmark is built as the game is.
+
+# The page, its loader and icon go beside the program.
+set(KUROMINE_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/../web/page.html.in)
+
+# kuromine_web_page(<target> <title>): links <target> for the browser and writes <target>.html
+# (titled <title>) and qtloader.js beside it.
+function(kuromine_web_page target title)
+    target_link_options(${target} PRIVATE
+        # A modal box or window waits in a nested event loop, which the browser's own loop can
+        # only allow when the program can be suspended and resumed (Qt detects it at run time).
+        "SHELL:-s ASYNCIFY" -Os
+        # What Qt's own wasm helpers set for a program (Qt's shell and qt_add_executable do).
+        "SHELL:-s INITIAL_MEMORY=50MB"
+        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16")
+    get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+        set(dir ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    set(APPNAME ${target})
+    set(TITLE ${title})
+    configure_file(${KUROMINE_WEB_SHELL} ${dir}/${target}.html @ONLY)
+    configure_file(${QT6_INSTALL_PREFIX}/plugins/platforms/qtloader.js ${dir}/qtloader.js COPYONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/kuromine.png ${dir}/kuromine.png COPYONLY)
+endfunction()
