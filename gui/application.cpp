@@ -2,6 +2,7 @@
 
 #include "gui/dialogs.h"
 #include "gui/look.h"
+#include "gui/screenreport.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -19,6 +20,7 @@ void setUpApplication()
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::WindowText, clWindowText());
     QApplication::setPalette(palette);
+    startScreenReport();
 }
 
 } // namespace kuromine
