@@ -1,7 +1,7 @@
 # Sourced by run.sh, test.sh, fuzz.sh and bench/startup.sh; runs nothing itself. It sets ROOT
 # and BUILD_DIR (build/), names the Debian packages each use needs (PACKAGES, TEST_PACKAGES,
-# CHECK_PACKAGES), and defines install_packages, which installs those missing, and build_tree,
-# which configures and builds a tree. Both print nothing when there is nothing to do.
+# CHECK_PACKAGES, WEB_PACKAGES), and defines install_packages, which installs those missing, and
+# build_tree, which configures and builds a tree. Both print nothing when there is nothing to do.
 
 set -euo pipefail
 
@@ -31,6 +31,15 @@ TEST_PACKAGES=(
 # and llvm-symbolizer for readable reports; clang-format for the layout of the sources.
 CHECK_PACKAGES=(
     clang libclang-rt-14-dev llvm clang-format
+)
+
+# The browser build (web.sh): Debian's emscripten with acorn for its optimizer, the host Qt's
+# tools (moc, uic, rcc), fontTools to cut the fonts down, the two fonts, the ZIP's tools, and
+# for the test Chromium driven through ChromeDriver by Selenium.
+WEB_PACKAGES=(
+    cmake ninja-build emscripten node-acorn qt6-base-dev qt6-base-dev-tools
+    python3 python3-fonttools fonts-ipafont-gothic fonts-motoya-l-maruberi zip unzip
+    chromium chromium-driver python3-selenium
 )
 
 missing_packages() {

@@ -3,7 +3,9 @@
 # then the same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 # (build-asan/), each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per target,
 # default 30), and the Windows build with its tests under Wine and its ZIP (scripts/windows.sh;
-# Qt for Windows from KUROMINE_WIN_QT, or built once). Exits non-zero on any failure.
+# Qt for Windows from KUROMINE_WIN_QT, or built once), and the browser build with its tests in
+# headless Chromium and its ZIP (scripts/web.sh; Qt for WebAssembly from KUROMINE_WASM_QT, or
+# built once). Exits non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
@@ -17,3 +19,5 @@ ctest --test-dir "$ROOT/build-asan" --output-on-failure --parallel "$(nproc)"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 
 "$ROOT/scripts/windows.sh"
+
+"$ROOT/scripts/web.sh"
