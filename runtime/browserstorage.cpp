@@ -11,12 +11,22 @@ namespace {
 
 // IDBFS keeps a mounted folder in one IndexedDB database named after it; syncfs(true) loads it
 // into memory, syncfs(false) writes memory's changes back. Both are asynchronous: asyncify lets
-// the program wait for them.
+// the program wait for them. (No arrow functions: the macro's text turns "=>" into "= >".)
+EM_JS(void, kuromine_define_sync, (), {
+    Module.kuromineSync = function(populate)
+    {
+        return new Promise(function(resolve) {
+            FS.syncfs(
+                populate, function(error) { resolve(!error); });
+        });
+    };
+});
+
 EM_ASYNC_JS(int, kuromine_mount_kept, (const char *folder), {
     const path = UTF8ToString(folder);
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
-    const loaded = await new Promise((resolve) = > FS.syncfs(true, (error) = > resolve(!error)));
+    const loaded = await Module.kuromineSync(true);
     if (!loaded) {
         console.warn('kuromine: the browser refuses storage; ' + path + ' is read-only');
         FS.chmod(path, 365); // 0555
@@ -25,10 +35,10 @@ EM_ASYNC_JS(int, kuromine_mount_kept, (const char *folder), {
 });
 
 EM_ASYNC_JS(int, kuromine_sync_kept, (), {
-    const kept = await new Promise((resolve) = > FS.syncfs(false, (error) = > resolve(!error)));
+    const kept = await Module.kuromineSync(false);
     if (!kept) {
         // Memory back to what the storage holds, so that no score stands that was not kept.
-        await new Promise((resolve) = > FS.syncfs(true, () = > resolve()));
+        await Module.kuromineSync(true);
     }
     return kept ? 1 : 0;
 });
@@ -42,6 +52,7 @@ std::string folderOf(const std::string &fileName)
 
 void OpenKeptFolder(const std::string &fileName)
 {
+    kuromine_define_sync();
     kuromine_mount_kept(folderOf(fileName).c_str());
 }
 
