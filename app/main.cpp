@@ -1,7 +1,6 @@
 #include "game/bestscore.h"
 #include "gui/application.h"
 #include "gui/trace.h"
-#include "runtime/browserstorage.h"
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
@@ -20,7 +19,6 @@ int main(int argc, char *argv[])
     kuromine::setUpApplication();
     kuromine::traceMark("fonts");
     const std::string settingsFile = kuromine::SettingsFileName();
-    kuromine::OpenKeptFolder(settingsFile); // in the browser, loaded before the first read
 
     // All four windows live until the end; only the first is shown, and closing it ends the loop.
     TForm1 Form1(settingsFile);

@@ -11,9 +11,9 @@ function(kuromine_web_page target title)
         # A modal box or window waits in a nested event loop, which the browser's own loop can
         # only allow when the program can be suspended and resumed (Qt detects it at run time).
         "SHELL:-s ASYNCIFY" -Os
-        # What Qt's own wasm helpers set for a program (Qt's shell and qt_add_executable do).
+        # What Qt's own wasm helpers set for a program, and ENV for the page's environment.
         "SHELL:-s INITIAL_MEMORY=50MB"
-        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16")
+        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,ENV")
     get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
     if(NOT dir)
         set(dir ${CMAKE_CURRENT_BINARY_DIR})

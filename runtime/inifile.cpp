@@ -375,7 +375,7 @@ bool replaceWhole(const QString &path, const std::string &content)
     QSaveFile file(path);
     const auto size = static_cast<qint64>(content.size());
     return file.open(QIODevice::WriteOnly) && file.write(content.data(), size) == size &&
-           file.flush() && file.commit() && KeepFolder(path.toStdString());
+           file.flush() && file.commit() && KeepFile(path.toStdString());
 }
 
 } // namespace

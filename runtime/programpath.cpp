@@ -14,9 +14,9 @@ std::string ProgramPath()
 
 std::string PerUserFolder()
 {
-    return QDir::toNativeSeparators(
-               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .toStdString();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder); // fails quietly where the folder refuses; the write then reports it
+    return QDir::toNativeSeparators(folder).toStdString();
 }
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)

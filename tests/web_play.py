@@ -133,7 +133,8 @@ class Page:
             self.read_console()
             if condition():
                 return
-            if time.monotonic() > end:
+            failed = [m for m in self.console if "Uncaught" in m]
+            if failed or time.monotonic() > end:
                 tail = "\n".join(self.console[-15:])
                 raise Failure(f"{message}\nlast console lines:\n{tail}")
             time.sleep(0.1)
