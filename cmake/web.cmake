@@ -11,6 +11,9 @@ function(kuromine_web_page target title)
         # A modal box or window waits in a nested event loop, which the browser's own loop can
         # only allow when the program can be suspended and resumed (Qt detects it at run time).
         "SHELL:-s ASYNCIFY" -Os
+        # The stack a suspended event handler saves, from the browser's event to Qt's nested
+        # loop, is deeper than the default 4 KiB.
+        "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
         # What Qt's own wasm helpers set for a program, and ENV for the page's environment.
         "SHELL:-s INITIAL_MEMORY=50MB"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,ENV")

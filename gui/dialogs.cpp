@@ -8,6 +8,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace kuromine {
 
 namespace {
@@ -34,13 +38,31 @@ protected:
     }
 };
 
+// Shows the box modal and returns once it is closed.
+void runModal(QMessageBox &box)
+{
+#ifdef Q_OS_WASM
+    // In the browser Qt's own nested loop (exec) never waits while posted events remain that it
+    // cannot deliver there, and so never gives the page back. The box waits by sleeping instead:
+    // asyncify suspends the handler and the browser delivers the player's input meanwhile.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    while (box.isVisible()) {
+        QCoreApplication::processEvents();
+        emscripten_sleep(10);
+    }
+#else
+    box.exec();
+#endif
+}
+
 void showBox(QMessageBox::Icon icon, const QString &text)
 {
     ScreenCentredBox box(icon, applicationTitle(), text, QMessageBox::Ok,
                          QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain "OK", whatever the style
-    box.exec();
+    runModal(box);
 }
 
 } // namespace

@@ -19,8 +19,10 @@ The server and the browser are ended by their own processes.
 
 import argparse
 import base64
+import faulthandler
 import itertools
 import json
+import os
 import re
 import subprocess
 import sys
@@ -355,6 +357,9 @@ def main():
     parser.add_argument("--screens", type=Path)
     parser.add_argument("--storage-refused", action="store_true")
     args = parser.parse_args()
+    # A browser that stops answering must not hold the test: where it stands is printed, and
+    # the test ends (its server and browser end with it, as their parent's children).
+    faulthandler.dump_traceback_later(int(os.environ.get("WEB_PLAY_WATCHDOG", "900")), exit=True)
     if args.screens:
         args.screens.mkdir(parents=True, exist_ok=True)
 

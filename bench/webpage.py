@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The browser build's benchmark: what the page loads and how soon it shows its first frame.
+
+Usage: webpage.py <build-web folder> [runs]
+
+Serves the build folder from 127.0.0.1 and opens kuromine.html and the empty-window floor
+(bench/floor.html, linked the same way) in turn, each in a new headless Chromium with a new
+profile (nothing cached), `runs` times each. Prints per page the bytes it loaded, raw and
+gzip-compressed, and the median, minimum and maximum time from opening the page to its first
+frame: the first WebGL draw of a window (Qt composes every window with WebGL), once that frame
+has gone to the screen (the next animation frame). The server and the browsers are ended by
+their own processes.
+"""
+
+import gzip
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+from urllib.parse import urlparse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+# Run in the page before its own scripts.
+HOOK = """
+window.__firstFrame = null;
+for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = context.prototype[name];
+    context.prototype[name] = function (...args) {
+      if (window.__firstDraw === undefined) {
+        window.__firstDraw = performance.now();
+        requestAnimationFrame(() => { window.__firstFrame = performance.now(); });
+      }
+      return draw.apply(this, args);
+    };
+  }
+}
+"""
+
+
+def start_server(folder):
+    server = subprocess.Popen(
+        [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
+         str(folder)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    port = server.stdout.readline().split(" port ")[1].split()[0]
+    return server, f"http://127.0.0.1:{port}/"
+
+
+def open_once(url):
+    """(ms to the first frame, paths loaded) for one opening in a new browser."""
+    with tempfile.TemporaryDirectory() as profile:
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--use-gl=swiftshader",
+                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--window-size=800,600", f"--user-data-dir={profile}"):
+            options.add_argument(flag)
+        service = Service(executable_path="/usr/bin/chromedriver")
+        driver = webdriver.Chrome(service=service, options=options)
+        try:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})
+            driver.get(url)
+            end = time.monotonic() + 180
+            frame = None
+            while frame is None and time.monotonic() < end:
+                frame = driver.execute_script("return window.__firstFrame;")
+                time.sleep(0.05)
+            if frame is None:
+                raise RuntimeError(f"{url}: no frame in 180 s")
+            loaded = driver.execute_script(
+                "return [location.href].concat("
+                "performance.getEntriesByType('resource').map(e => e.name));")
+        finally:
+            driver.quit()
+            service.stop()
+    return frame, [urlparse(u).path.lstrip("/") for u in loaded]
+
+
+def sizes(folder, paths):
+    raw = packed = 0
+    for path in dict.fromkeys(paths):
+        data = (folder / path).read_bytes()
+        raw += len(data)
+        packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+def main():
+    folder = Path(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    pages = {"kuromine": "kuromine.html", "floor": "bench/floor.html"}
+    times = {name: [] for name in pages}
+    loaded = {}
+    server, base = start_server(folder)
+    try:
+        open_once(base + pages["floor"])  # warm-up: the system's caches, not the browser's
+        for run in range(runs):
+            order = list(pages) if run % 2 == 0 else list(reversed(pages))
+            for name in order:
+                frame, paths = open_once(base + pages[name])
+                times[name].append(frame)
+                loaded[name] = paths
+    finally:
+        server.terminate()
+        server.wait()
+
+    print(f"Browser build, {runs} openings each in headless Chromium (swiftshader WebGL), "
+          "a new profile each time")
+    print(f"{'':10} {'loads (MB)':>11} {'gzip (MB)':>10} {'first frame (ms): median':>26}"
+          f" {'min':>7} {'max':>7}  files")
+    result = {}
+    for name in pages:
+        raw, packed = sizes(folder, loaded[name])
+        result[name] = (raw, packed, statistics.median(times[name]))
+        print(f"{name:10} {raw / 1e6:11.2f} {packed / 1e6:10.2f} {result[name][2]:26.0f}"
+              f" {min(times[name]):7.0f} {max(times[name]):7.0f}  {' '.join(loaded[name])}")
+    game, floor = result["kuromine"], result["floor"]
+    print(f"{'ratio':10} {game[0] / floor[0]:11.2f} {game[1] / floor[1]:10.2f}"
+          f" {game[2] / floor[2]:26.2f}")
+
+
+if __name__ == "__main__":
+    main()
