@@ -51,6 +51,9 @@ void runModal(QMessageBox &box)
         QCoreApplication::processEvents();
         emscripten_sleep(10);
     }
+    // What a window manager does on the desktop: the window the box was over has the keys again.
+    if (QWidget *window = box.parentWidget())
+        window->activateWindow();
 #else
     box.exec();
 #endif

@@ -136,6 +136,7 @@ protected:
             schedule(widget->window());
             break;
         case QEvent::Hide:
+        case QEvent::Destroy:
             if (widget->isWindow() && m_last.remove(widget))
                 print("hidden", QJsonObject{{"title", widget->windowTitle()},
                                             {"name", widget->objectName()}});
@@ -152,9 +153,14 @@ private:
         if (m_pending.contains(window))
             return;
         m_pending.insert(window);
-        QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] {
-            m_pending.remove(window.data());
-            if (!window || !window->isVisible())
+        // A box is made anew for each message, often at the address of the last one.
+        QTimer::singleShot(0, this, [this, key = window, window = QPointer<QWidget>(window)] {
+            m_pending.remove(key);
+            if (!window) {
+                m_last.remove(key);
+                return;
+            }
+            if (!window->isVisible())
                 return;
             const QJsonObject report = windowOf(window);
             if (m_last.value(window) == report)

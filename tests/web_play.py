@@ -137,8 +137,12 @@ class Page:
                 return
             failed = [m for m in self.console if "Uncaught" in m]
             if failed or time.monotonic() > end:
-                tail = "\n".join(self.console[-15:])
-                raise Failure(f"{message}\nlast console lines:\n{tail}")
+                shown = "; ".join(
+                    f"{w['class']} {w['title']!r} active={w['active']} focus="
+                    f"{next((c['name'] for c in w['controls'] if c['focus']), None)}"
+                    for w in self.windows.values())
+                errors = "\n".join(m[:300] for m in failed)
+                raise Failure(f"{message}\non screen: {shown}\n{errors}")
             time.sleep(0.1)
 
     # What the report says.
@@ -196,6 +200,8 @@ def marks(guess, answer):
 def play_guess(page, digits):
     """Types the four digits, presses Lock On! and reads and closes the answer box."""
     shown = len(page.boxes)
+    page.wait(lambda: page.windows["Form1"]["active"] and page.focus() is not None, 20,
+              "the main window does not have the keys")
     if page.focus() == "Button1":
         page.keys(Keys.ARROW_RIGHT)  # the ring leads on to the first box
         page.wait(lambda: page.focus() == "Edit1", 20, "Right did not lead to the first box")
