@@ -110,6 +110,12 @@ void Show(QWidget *window)
 {
     if (!window)
         return;
+#ifdef Q_OS_WASM
+    // The page draws a window's frame only when asked for a title; without one, a window with
+    // no button of its own (the rules) could not be closed.
+    window->setWindowFlag(Qt::WindowTitleHint);
+    window->setWindowFlag(Qt::WindowCloseButtonHint);
+#endif
     window->show();
     window->raise();
     window->activateWindow();

@@ -372,7 +372,7 @@ def main():
     server = Server(args.site)
     page = None
     try:
-        with tempfile.TemporaryDirectory() as profile:
+        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
             page = Page(profile, args.storage_refused)
             url = server.url + "kuromine.html?report"
             if args.storage_refused:
