@@ -44,6 +44,11 @@ else()
     install(FILES resources/kuromine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES resources/kuromine.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+    foreach(size 16 48 64 128 256)
+        install(FILES resources/icons/kuromine-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME kuromine.png)
+    endforeach()
     install(FILES ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,6 +1,6 @@
-#include "game/bestscore.h"
 #include "gui/application.h"
 #include "gui/trace.h"
+#include "runtime/programpath.h"
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"

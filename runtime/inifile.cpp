@@ -3,6 +3,7 @@
 #include "runtime/conversions.h"
 #include "runtime/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -400,6 +401,8 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
     // A value read from a file that was there but could not be read is no ground for a write:
     // it would replace whatever that file held (a better score) without looking at it.
     const QString path = QString::fromStdString(m_fileName);
+    // A player's data folder may not be there yet; the program's own folder always is.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     for (int attempt = 0; attempt < kAttempts && !m_sawUnreadable; ++attempt) {
         pauseBeforeAttempt(attempt);
         QByteArray old;

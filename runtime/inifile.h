@@ -37,11 +37,12 @@ public:
     [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key,
                                   int defaultValue) const;
 
-    // Replaces the file atomically, so it is never left half written; a symbolic link is
-    // written through (its target is replaced, the link stays). Throws PlatformError
-    // "<file> に書き込めません" when it cannot; when an existing file cannot be read (its other
-    // lines would be lost); and when this object's earlier read found the file there but could
-    // not read it (the value written would rest on a default, not on what the file held).
+    // Makes the file's missing folders, then replaces the file atomically, so it is never left
+    // half written; a symbolic link is written through (its target is replaced, the link
+    // stays). Throws PlatformError "<file> に書き込めません" when it cannot; when an existing
+    // file cannot be read (its other lines would be lost); and when this object's earlier read
+    // found the file there but could not read it (the value written would rest on a default,
+    // not on what the file held).
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
 private:

@@ -32,7 +32,12 @@ id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$work/install/share/metainfo/"*.metain
 expect_files "$work/install" \
     bin/kuromine \
     share/applications/kuromine.desktop \
+    share/icons/hicolor/16x16/apps/kuromine.png \
     share/icons/hicolor/32x32/apps/kuromine.png \
+    share/icons/hicolor/48x48/apps/kuromine.png \
+    share/icons/hicolor/64x64/apps/kuromine.png \
+    share/icons/hicolor/128x128/apps/kuromine.png \
+    share/icons/hicolor/256x256/apps/kuromine.png \
     "share/metainfo/$id.metainfo.xml" \
     share/doc/kuromine/README.md
 [ -x "$work/install/bin/kuromine" ] || fail "the installed program is not executable"
