@@ -8,7 +8,7 @@ about six guesses.
 Prints one line per guess ("1234: 0Hit!1Graze!"), then "box: <text>" for any box that follows
 Bingo!, then "guesses <n>".
 
-Usage, with DISPLAY set: wine-play.py <main window id>"""
+Usage, with DISPLAY set: play.py <main window id>"""
 
 import itertools
 import re
