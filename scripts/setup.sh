@@ -48,6 +48,14 @@ WIN_PACKAGES=(
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
 
+# The Debian package and the licences (scripts/debian.sh): the package's build tools, lintian,
+# reuse, and what its test uses to play the unpacked program: a private X server, keys and the
+# clipboard, screenshots, a session bus with the accessibility registry and its Python client.
+DEBIAN_PACKAGES=(
+    debhelper dpkg-dev lintian reuse
+    xvfb xdotool xclip imagemagick dbus at-spi2-core python3-pyatspi
+)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do

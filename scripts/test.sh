@@ -3,7 +3,8 @@
 # its time: checks the sources' layout; builds into build/ and runs the whole test suite; builds
 # it again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer into build-asan/
 # and runs it there; runs each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per
-# target, default 30); and builds the Windows program, tests it under Wine and packs its ZIP
+# target, default 30); checks the licences and builds the Debian package, with lintian and its
+# test (scripts/debian.sh); and builds the Windows program, tests it under Wine and packs its ZIP
 # (scripts/windows.sh; Qt for Windows from KUROMINE_WIN_QT, from build-win-qt/, or built once).
 # Ends with one line of what ran; exits non-zero at the first failure.
 set -euo pipefail
@@ -12,7 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 begun=$SECONDS
 summary=()
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
-    "${WIN_PACKAGES[@]}"
+    "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}"
 
 # run_tests <build dir> <what>: the suite of a build, counted into the summary.
 run_tests() {
@@ -48,6 +49,11 @@ step_done
 step "Fuzzing, ${FUZZ_SECONDS:-30} s per target (build-fuzz/)"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 summary+=("fuzzing")
+step_done
+
+step "The licences and the Debian package: reuse lint, build, lintian, its test (build-deb/)"
+"$ROOT/scripts/debian.sh"
+summary+=("Debian package")
 step_done
 
 step "The Windows program: build, tests under Wine, ZIP (build-win/)"
