@@ -1,6 +1,6 @@
-#include "game/bestscore.h"
 #include "gui/application.h"
 #include "gui/trace.h"
+#include "runtime/programpath.h"
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
@@ -34,6 +34,5 @@ int main(int argc, char *argv[])
     Form1.show();
     kuromine::traceMark("show");
 
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "game/bestscore.h"
 
 #include "runtime/inifile.h"
-#include "runtime/programpath.h"
 
 namespace kuromine {
 
@@ -11,15 +10,6 @@ constexpr char kSection[] = "Best";
 constexpr char kKey[] = "Score";
 
 } // namespace
-
-std::string SettingsFileName()
-{
-#ifdef KUROMINE_SCORE_PER_USER
-    return PerUserFolder() + "/kuromine.ini";
-#else
-    return ChangeFileExt(ProgramPath(), ".ini");
-#endif
-}
 
 BestScoreStore::BestScoreStore(std::string fileName) : m_fileName(std::move(fileName)) {}
 

@@ -7,16 +7,11 @@ namespace kuromine {
 // The value stored when no game has been won yet, and what a clear writes.
 inline constexpr int kNoBestScore = 10000;
 
-// The running program's path with its extension replaced by ".ini".
-[[nodiscard]] std::string SettingsFileName();
-
 // The best score (fewest guesses of any won game), kept as key Score of section [Best] in the
 // settings file. Each operation opens the file anew and closes it before returning.
 class BestScoreStore {
 public:
     explicit BestScoreStore(std::string fileName);
-
-    const std::string &fileName() const { return m_fileName; }
 
     // The stored value, or kNoBestScore; never fails.
     [[nodiscard]] int ReadBestScore() const;

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "resources/kuromine.xpm"
+#include "kuromine.xpm"
 
 namespace kuromine {
 

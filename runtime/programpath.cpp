@@ -6,17 +6,26 @@
 
 namespace kuromine {
 
+namespace {
+
+// The folder the player's own data goes in.
+QString userDataFolder()
+{
+#ifdef _WIN32
+    // The roaming profile, which follows the player to another machine of the same network.
+    const QString roaming = qEnvironmentVariable("APPDATA");
+    if (!roaming.isEmpty())
+        return roaming;
+#endif
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace
+
 std::string ProgramPath()
 {
     // Qt gives "/" everywhere; a Windows player expects "\" in the path an error report shows.
     return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
-}
-
-std::string PerUserFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder); // fails quietly where the folder refuses; the write then reports it
-    return QDir::toNativeSeparators(folder).toStdString();
 }
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
@@ -31,6 +40,23 @@ std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
     const std::size_t stemEnd =
         (dot == std::string_view::npos || dot < nameStart) ? fileName.size() : dot;
     return std::string(fileName.substr(0, stemEnd)) + std::string(extension);
+}
+
+SettingsPlace BuildSettingsPlace()
+{
+#ifdef KUROMINE_SCORE_PER_USER
+    return SettingsPlace::PerUser;
+#else
+    return SettingsPlace::BesideProgram;
+#endif
+}
+
+std::string SettingsFileName(SettingsPlace place)
+{
+    if (place == SettingsPlace::BesideProgram)
+        return ChangeFileExt(ProgramPath(), ".ini");
+    return QDir::toNativeSeparators(userDataFolder() + QStringLiteral("/kuromine/kuromine.ini"))
+        .toStdString();
 }
 
 } // namespace kuromine

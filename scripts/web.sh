@@ -26,13 +26,6 @@ SITE="$WEB_BUILD_DIR/site"
 export NODE_PATH=/usr/share/nodejs
 EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-step_begun=0
-step() {
-    step_begun=$SECONDS
-    echo "== $*"
-}
-step_done() { echo "   ($((SECONDS - step_begun)) s)"; }
-
 # Builds Debian's qt6-base (the host Qt's version) for WebAssembly into $QT_CACHE/<name>.
 build_qt_from_source() {
     local version name prefix work emsdk

@@ -2,7 +2,10 @@
 // another process: another user, another folder for the program, a private full disk, or a
 // second copy of the game writing at the same time. Prints what the player would learn.
 //
-//   settingsprobe path                      the settings file beside this program
+//   settingsprobe [--place=beside|per-user] <command>
+//       the settings file where the portable program or an installed copy keeps it; without
+//       the option, where this build keeps it. The commands:
+//   settingsprobe path                      the settings file's path
 //   settingsprobe read [file]               "score N"
 //   settingsprobe win <score> [file]        "best N", then "ok" or "error: <message>"
 //   settingsprobe clear [file]              "ok" or "error: <message>"
@@ -13,6 +16,7 @@
 
 #include "game/bestscore.h"
 #include "runtime/error.h"
+#include "runtime/programpath.h"
 
 #include <QCoreApplication>
 
@@ -23,15 +27,18 @@ using namespace kuromine;
 
 namespace {
 
+SettingsPlace place = BuildSettingsPlace();
+
 BestScoreStore storeFor(const QStringList &args, int fileArg)
 {
-    return BestScoreStore(args.size() > fileArg ? args[fileArg].toStdString() : SettingsFileName());
+    return BestScoreStore(args.size() > fileArg ? args[fileArg].toStdString()
+                                                : SettingsFileName(place));
 }
 
 int usage()
 {
-    std::fputs("usage: settingsprobe path | read [file] | win <score> [file] | clear [file] | "
-               "race <file> <rounds> <first score>\n",
+    std::fputs("usage: settingsprobe [--place=beside|per-user] path | read [file] | "
+               "win <score> [file] | clear [file] | race <file> <rounds> <first score>\n",
                stderr);
     return 2;
 }
@@ -41,12 +48,18 @@ int usage()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    if (args.value(1).startsWith("--place=")) {
+        const QString given = args.takeAt(1).mid(8);
+        if (given != "beside" && given != "per-user")
+            return usage();
+        place = given == "beside" ? SettingsPlace::BesideProgram : SettingsPlace::PerUser;
+    }
     const QString command = args.value(1);
 
     try {
         if (command == "path") {
-            std::printf("%s\n", SettingsFileName().c_str());
+            std::printf("%s\n", SettingsFileName(place).c_str());
         } else if (command == "read") {
             std::printf("score %d\n", storeFor(args, 2).ReadBestScore());
         } else if (command == "win" && args.size() >= 3) {

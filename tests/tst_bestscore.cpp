@@ -17,22 +17,12 @@ class TestBestScore : public QObject {
     Q_OBJECT
 
 private slots:
-    void settingsFileBesideProgram();
     void recordWin_data();
     void recordWin();
     void clear_data();
     void clear();
     void refusedWriteKeepsWhatWasRead();
 };
-
-void TestBestScore::settingsFileBesideProgram()
-{
-    // The program's name up to its last "." (tst_bestscore or tst_bestscore.exe), then ".ini",
-    // with the system's separators.
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    QCOMPARE(QString::fromStdString(SettingsFileName()),
-             QDir::toNativeSeparators(program.path() + "/" + program.completeBaseName() + ".ini"));
-}
 
 void TestBestScore::recordWin_data()
 {

@@ -1,5 +1,6 @@
-// Faults of the settings file that take more than one process, on every system: a program
-// folder named in Japanese, and two copies of the game writing at once. (The system's own
+// Faults of the settings file that take more than one process, on every system: where the file
+// lies for the portable program and for an installed copy, a program folder named in Japanese,
+// and two copies of the game writing at once. (The system's own
 // mechanisms, such as permissions and links, are in tst_settingsfaults_linux and
 // tst_settingsfaults_windows; faults of the file's content are in tst_inifile.)
 
@@ -19,16 +20,73 @@ constexpr bool kOpenFileBlocksReplace = true;
 constexpr bool kOpenFileBlocksReplace = false;
 #endif
 
+// Where the system says the player's data folder is.
+#ifdef Q_OS_WIN
+const QString kDataFolderVariable = QStringLiteral("APPDATA");
+#else
+const QString kDataFolderVariable = QStringLiteral("XDG_DATA_HOME");
+#endif
+
 } // namespace
 
 class TestSettingsFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    void settingsPlace_data();
+    void settingsPlace();
     void japaneseProgramFolder_data();
     void japaneseProgramFolder();
     void twoCopiesWinAtOnce();
 };
+
+void TestSettingsFaults::settingsPlace_data()
+{
+    QTest::addColumn<QString>("place");    // as the build chooses it
+    QTest::addColumn<bool>("dataRefused"); // the data folder lies under a regular file
+
+    QTest::newRow("portable: beside the program") << "beside" << false;
+    QTest::newRow("portable: beside the program, whatever the data folder") << "beside" << true;
+    QTest::newRow("installed: per user, though the program's folder is writable")
+        << "per-user" << false;
+    QTest::newRow("installed: a refused data folder is the one named") << "per-user" << true;
+}
+
+// The portable program keeps its settings file beside itself, named after itself; an installed
+// copy keeps it in the player's data folder, made at the first write, and never touches the
+// other place.
+void TestSettingsFaults::settingsPlace()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, dataRefused);
+
+    OpenFolder base;
+    QVERIFY(QDir().mkpath(base.filePath("game")));
+    Probe probe{base.filePath("game/kuromine" PROGRAM_SUFFIX), {}};
+    QVERIFY(installProbe(probe.program));
+    if (dataRefused)
+        QVERIFY(writeFile(base.filePath("home"), "not a folder\n"));
+    const QString data = base.filePath("home/data");
+    const QStringList environment = {kDataFolderVariable + "=" + QDir::toNativeSeparators(data)};
+    const QString path =
+        place == "beside" ? base.filePath("game/kuromine.ini") : data + "/kuromine/kuromine.ini";
+    const bool refusal = place == "per-user" && dataRefused;
+    const auto probeRun = [&](const QStringList &arguments) {
+        return probe.run(QStringList{"--place=" + place} + arguments, environment);
+    };
+
+    QCOMPARE(probeRun({"path"}), QStringList{QDir::toNativeSeparators(path)});
+    QCOMPARE(probeRun({"win", "7"}),
+             (QStringList{"best 10000", refusal ? refused(QDir::toNativeSeparators(path)) : "ok"}));
+    QCOMPARE(probeRun({"read"}), QStringList{refusal ? "score 10000" : "score 7"});
+    if (!refusal)
+        QCOMPARE(readFile(path), QByteArray("[Best]\r\nScore=7\r\n"));
+    QStringList inProgramFolder{"kuromine" PROGRAM_SUFFIX};
+    if (place == "beside")
+        inProgramFolder << "kuromine.ini";
+    QCOMPARE(entries(base.filePath("game")), inProgramFolder);
+    QCOMPARE(QFileInfo::exists(data), place == "per-user" && !dataRefused);
+}
 
 void TestSettingsFaults::japaneseProgramFolder_data()
 {

@@ -1,12 +1,9 @@
-#include "gui/dialogs.h"
+#include "gui/messagebox.h"
 
-#include "runtime/error.h"
+#include "gui/showing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QScreen>
-#include <QWidget>
 
 #ifdef Q_OS_WASM
 #include <emscripten.h>
@@ -38,6 +35,13 @@ protected:
     }
 };
 
+} // namespace
+
+void setApplicationTitle(const QString &value)
+{
+    title() = value;
+}
+
 // Shows the box modal and returns once it is closed.
 void runModal(QMessageBox &box)
 {
@@ -61,71 +65,15 @@ void runModal(QMessageBox &box)
 
 void showBox(QMessageBox::Icon icon, const QString &text)
 {
-    ScreenCentredBox box(icon, applicationTitle(), text, QMessageBox::Ok,
-                         QApplication::activeWindow());
+    ScreenCentredBox box(icon, title(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain "OK", whatever the style
     runModal(box);
 }
 
-} // namespace
-
-void setApplicationTitle(const QString &value)
-{
-    title() = value;
-}
-
-QString applicationTitle()
-{
-    return title();
-}
-
 void ShowMessage(const std::string &text)
 {
     showBox(QMessageBox::NoIcon, QString::fromStdString(text).replace("\r\n", "\n"));
-}
-
-QString errorReportText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
-void ShowException(const std::exception &error)
-{
-    const auto *platform = dynamic_cast<const PlatformError *>(&error);
-    const std::string message = platform ? platform->message() : std::string(error.what());
-    showBox(QMessageBox::Critical, errorReportText(QString::fromStdString(message)));
-}
-
-void centreOnScreen(QWidget *window)
-{
-    if (const QScreen *screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->frameGeometry().center() +
-                     window->pos());
-}
-
-void Show(QWidget *window)
-{
-    if (!window)
-        return;
-#ifdef Q_OS_WASM
-    // The page draws a window's frame only when asked for a title; without one, a window with
-    // no button of its own (the rules) could not be closed.
-    window->setWindowFlag(Qt::WindowTitleHint);
-    window->setWindowFlag(Qt::WindowCloseButtonHint);
-#endif
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void SetFocus(QWidget *control)
-{
-    if (!control->isEnabled() || !control->isVisible())
-        throw PlatformError("無効/非表示ウィンドウにはフォーカスを設定できません");
-    control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kuromine
