@@ -8,13 +8,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 
 web_build="$ROOT/build-web"
-[ -f "$web_build/CMakeCache.txt" ] || { echo "No $web_build: run scripts/web.sh first" >&2; exit 1; }
+[ -f "$web_build/CMakeCache.txt" ] || { echo "No build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
 install_packages "${WEB_PACKAGES[@]}"
-
-echo "== the floor, linked as the game is (minutes, the first time)"
-begun=$SECONDS
 export NODE_PATH=/usr/share/nodejs
-BUILD_TARGETS="kuromine floor" BUILD_TYPE=Release build_tree "$web_build" -DKUROMINE_BENCH=ON
-echo "   ($((SECONDS - begun)) s)"
 
+step "The game and the empty-window floor, linked alike (minutes, the first time)"
+BUILD_TARGETS="kuromine floor" BUILD_TYPE=Release build_tree "$web_build" -DKUROMINE_BENCH=ON
+step_done
+
+step "Each page opened ${RUNS:-5} times in headless Chromium"
 /usr/bin/python3 "$ROOT/bench/webpage.py" "$web_build" "${RUNS:-5}"
+step_done

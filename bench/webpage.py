@@ -8,11 +8,13 @@ Serves the build folder from 127.0.0.1 and opens kuromine.html and the empty-win
 profile (nothing cached), `runs` times each. Prints per page the bytes it loaded, raw and
 gzip-compressed, and the median, minimum and maximum time from opening the page to its first
 frame: the first WebGL draw of a window (Qt composes every window with WebGL), once that frame
-has gone to the screen (the next animation frame). The server and the browsers are ended by
-their own processes.
+has gone to the screen (the next animation frame). The server and each browser are ended by the
+PIDs the benchmark started them with (ChromeDriver leads a process group that holds its browser).
 """
 
 import gzip
+import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -50,6 +52,17 @@ def start_server(folder):
     return server, f"http://127.0.0.1:{port}/"
 
 
+def end_group(service):
+    """Ends what is left of ChromeDriver's process group (the browser's helpers)."""
+    process = getattr(service, "process", None)
+    if process:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+
+
 def open_once(url):
     """(ms to the first frame, paths loaded) for one opening in a new browser."""
     with tempfile.TemporaryDirectory() as profile:
@@ -60,8 +73,13 @@ def open_once(url):
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--window-size=800,600", f"--user-data-dir={profile}"):
             options.add_argument(flag)
-        service = Service(executable_path="/usr/bin/chromedriver")
-        driver = webdriver.Chrome(service=service, options=options)
+        service = Service(executable_path="/usr/bin/chromedriver",
+                          popen_kw={"start_new_session": True})
+        try:
+            driver = webdriver.Chrome(service=service, options=options)
+        except BaseException:
+            end_group(service)
+            raise
         try:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})
             driver.get(url)
@@ -76,8 +94,11 @@ def open_once(url):
                 "return [location.href].concat("
                 "performance.getEntriesByType('resource').map(e => e.name));")
         finally:
-            driver.quit()
-            service.stop()
+            try:
+                driver.quit()
+                service.stop()
+            finally:
+                end_group(service)
     return frame, [urlparse(u).path.lstrip("/") for u in loaded]
 
 

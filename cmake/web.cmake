@@ -4,12 +4,17 @@
 # The page, its loader and icon go beside the program.
 set(KUROMINE_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/../web/page.html.in)
 
+# A failure (a settings file that cannot be written) is thrown to the handler that reports it, as
+# on the desktop; Qt for WebAssembly links with exception catching off, which would end the
+# program at the throw instead. Qt's own code throws nothing that the program catches.
+add_compile_options(-fexceptions)
+
 # kuromine_web_page(<target> <title>): links <target> for the browser and writes <target>.html
 # (titled <title>) and qtloader.js beside it.
 function(kuromine_web_page target title)
     target_link_options(${target} PRIVATE
-        # A modal box or window waits in a nested event loop, which the browser's own loop can
-        # only allow when the program can be suspended and resumed (Qt detects it at run time).
+        # A message box waits for its answer (gui/messagebox.cpp), which the browser's own loop
+        # allows only when the program can be suspended and resumed.
         "SHELL:-s ASYNCIFY" -Os
         # The stack a suspended event handler saves, from the browser's event to Qt's nested
         # loop, is deeper than the default 4 KiB.
@@ -17,6 +22,9 @@ function(kuromine_web_page target title)
         # What Qt's own wasm helpers set for a program, and ENV for the page's environment.
         "SHELL:-s INITIAL_MEMORY=50MB"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,ENV")
+    # After Qt's own link options, which switch catching off: among the libraries, which come
+    # last on the link line.
+    target_link_libraries(${target} PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
     get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
     if(NOT dir)
         set(dir ${CMAKE_CURRENT_BINARY_DIR})

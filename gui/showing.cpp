@@ -10,12 +10,13 @@ void Show(QWidget *window)
     if (!window)
         return;
 #ifdef Q_OS_WASM
-    // The page draws a window's frame only when asked for a title; without one, a window with
-    // no button of its own (the rules) could not be closed.
-    window->setWindowFlag(Qt::WindowTitleHint);
-    window->setWindowFlag(Qt::WindowCloseButtonHint);
-#endif
+    // In the browser show() fills the page with any window but a dialog, and a window that
+    // fills the page has no frame: the rules, which have no button of their own, could not be
+    // closed. A window from the menu opens at its own size, in the frame the page draws.
+    window->showNormal();
+#else
     window->show();
+#endif
     window->raise();
     window->activateWindow();
 }

@@ -1,6 +1,13 @@
-# Sourced by the scripts that build Qt from Debian's own source (windows.sh, web.sh); runs
-# nothing itself. enable_deb_src adds deb-src entries matching the machine's own deb entries, once,
-# and refreshes the package lists.
+# Sourced by the scripts that build Qt from Debian's own source (build-win-qt.sh,
+# build-web-qt.sh) after setup.sh; runs nothing itself. Fetching a source package needs deb-src
+# entries in apt's sources: where the machine has none, enable_deb_src says so and adds ones for
+# the archive the machine already uses, in /etc/apt/sources.list.d/kuromine-deb-src.sources
+# (or .list).
+#   enable_deb_src                               adds the entries where there are none, saying
+#                                                what and where; refreshes the package lists
+#   fetch_qtbase_source <version> <folder> <log> [dpkg-source option...]
+#                                                Debian's qt6-base <version>, unpacked into
+#                                                <folder>/qtbase
 
 # The deb-src entries matching the machine's own deb entries, in the file's own format.
 deb_src_entries() {
@@ -35,28 +42,25 @@ enable_deb_src() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
             /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        local entries
+        local entries file
         entries=$(deb_src_entries)
-        if [ -n "$entries" ]; then
-            "${sudo[@]}" tee /etc/apt/sources.list.d/kuromine-deb-src.sources \
-                <<<"$entries" >/dev/null
-        else
-            deb_src_lines |
-                "${sudo[@]}" tee /etc/apt/sources.list.d/kuromine-deb-src.list >/dev/null
+        file=/etc/apt/sources.list.d/kuromine-deb-src.sources
+        if [ -z "$entries" ]; then
+            entries=$(deb_src_lines)
+            file=/etc/apt/sources.list.d/kuromine-deb-src.list
         fi
+        [ -n "$entries" ] || { echo "No deb entries in apt's sources to add deb-src ones for." >&2; exit 1; }
+        echo "   apt has no source entries; adding these to $file (remove it to undo):"
+        sed 's/^/     /' <<<"$entries"
+        "${sudo[@]}" tee "$file" <<<"$entries" >/dev/null
     fi
     "${sudo[@]}" apt-get update -qq
 }
 
-# fetch_qtbase_source <folder> <log> [dpkg-source option...]: Debian's qt6-base of the host Qt's
-# version, unpacked into <folder>/qtbase (with Debian's patches unless the options say
-# --skip-patches). Prints the version.
 fetch_qtbase_source() {
-    local work=$1 log=$2 version
-    shift 2
-    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    install_packages dpkg-dev >&2
-    enable_deb_src >&2
+    local version=$1 work=$2 log=$3
+    shift 3
+    enable_deb_src
     rm -rf "$work" && mkdir -p "$work"
     (cd "$work" && apt-get source --download-only "qt6-base=$version" &&
         dpkg-source "$@" -x ./*.dsc qtbase) >"$log" 2>&1 || {
@@ -64,5 +68,4 @@ fetch_qtbase_source() {
         echo "Fetching Debian's qt6-base $version failed." >&2
         exit 1
     }
-    echo "$version"
 }

@@ -14,7 +14,8 @@ cleared to 10000 and still so after another reload, and the rules and version wi
 and closing. With --storage-refused the profile blocks the site's storage, and a won game must
 report that the score cannot be written, and stay un-won.
 
-The server and the browser are ended by their own processes.
+The server and the browser are ended by the PIDs the test started them with: ChromeDriver leads a
+process group of its own, which holds the browser it starts.
 """
 
 import argparse
@@ -24,9 +25,11 @@ import itertools
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -37,6 +40,8 @@ from selenium.webdriver.common.keys import Keys
 
 REPORT = re.compile(r'"(kuromine-screen (shown|hidden) .*)"\s*$')
 HIT, GRAZE = "○", "●"
+# What the test has started, for the watchdog to end: each has kill().
+STARTED = []
 
 
 class Failure(Exception):
@@ -56,6 +61,7 @@ class Server:
             [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
              "--directory", str(folder)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        STARTED.append(self)
         line = self.process.stdout.readline()
         found = re.search(r"port (\d+)", line)
         if not found:
@@ -68,8 +74,11 @@ class Server:
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            self.kill()
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
 
 
 class Page:
@@ -81,7 +90,7 @@ class Page:
         for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--use-gl=swiftshader",
                      "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=800,600", f"--user-data-dir={profile}"):
+                     "--disable-sync", "--window-size=1024,1000", f"--user-data-dir={profile}"):
             options.add_argument(flag)
         if storage_refused:
             # "Block all site data": IndexedDB refuses to open, as in a private window that
@@ -89,8 +98,17 @@ class Page:
             options.add_experimental_option(
                 "prefs", {"profile.default_content_setting_values.cookies": 2})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.service = Service(executable_path="/usr/bin/chromedriver")
-        self.driver = webdriver.Chrome(service=self.service, options=options)
+        # ChromeDriver leads a new process group, so that it and the browser it starts can be
+        # ended together by its PID, even when the browser no longer answers.
+        self.service = Service(executable_path="/usr/bin/chromedriver",
+                               popen_kw={"start_new_session": True})
+        STARTED.append(self)
+        self.driver = None
+        try:
+            self.driver = webdriver.Chrome(service=self.service, options=options)
+        except BaseException:
+            self.kill()
+            raise
         self.windows = {}  # name -> the last report of each window on screen
         self.boxes = []  # message boxes shown, in order
         self.console = []
@@ -98,8 +116,19 @@ class Page:
     def quit(self):
         try:
             self.driver.quit()
-        finally:
             self.service.stop()
+        finally:
+            self.kill()
+
+    def kill(self):
+        """Ends whatever is left of ChromeDriver's process group (the browser's helpers)."""
+        process = getattr(self.service, "process", None)
+        if process:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
 
     def open(self, url):
         self.windows.clear()
@@ -175,6 +204,11 @@ class Page:
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(
             Keys.CONTROL).perform()
 
+    def screen_rect(self, rect):
+        """A window's rectangle with a margin, as far as the page reaches."""
+        x, y = max(rect[0] - 8, 0), max(rect[1] - 8, 0)
+        return [x, y, rect[0] + rect[2] + 8 - x, rect[1] + rect[3] + 8 - y]
+
     def screenshot(self, rect, path):
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "clip": {"x": rect[0], "y": rect[1], "width": rect[2],
@@ -197,8 +231,9 @@ def marks(guess, answer):
     return hits, sum(g in answer for g in guess) - hits
 
 
-def play_guess(page, digits):
-    """Types the four digits, presses Lock On! and reads and closes the answer box."""
+def play_guess(page, digits, picture=None):
+    """Types the four digits, presses Lock On! and reads and closes the answer box (its picture
+    taken first, when asked)."""
     shown = len(page.boxes)
     page.wait(lambda: page.windows["Form1"]["active"] and page.focus() is not None, 20,
               "the main window does not have the keys")
@@ -217,17 +252,23 @@ def play_guess(page, digits):
     check(box["modal"], "the answer box is not modal")
     text = next(c["text"] for c in box["controls"] if c["name"] == "qt_msgbox_label")
     ok = next(c for c in box["controls"] if c["class"] == "QPushButton")
+    if picture:
+        page.screenshot(page.screen_rect(box["rect"]), picture)
+    shown = len(page.boxes)
     page.click(ok["rect"])
-    page.wait(lambda: page.open_box() is None, 20, f"the box {text!r} did not close")
+    # Closed: no box on screen, or another box since (the error report after Bingo!).
+    page.wait(lambda: page.open_box() is None or len(page.boxes) > shown, 20,
+              f"the box {text!r} did not close")
     return text
 
 
-def play_to_win(page):
-    """Plays as a player who keeps only the numbers that fit every answer so far."""
+def play_to_win(page, picture=None):
+    """Plays as a player who keeps only the numbers that fit every answer so far; the first
+    answer box's picture is taken, when asked."""
     candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
     for count in range(1, 11):
         guess = candidates[0]
-        text = play_guess(page, guess)
+        text = play_guess(page, guess, picture if count == 1 else None)
         if text == "Bingo!":
             return count, guess
         found = re.fullmatch(r"(\d)Hit!(\d)Graze!", text)
@@ -291,7 +332,7 @@ def play(page, url, screens):
     if screens:
         page.screenshot(page.windows["Form1"]["rect"], screens / "main-start.png")
 
-    count, answer = play_to_win(page)
+    count, answer = play_to_win(page, screens / "box.png" if screens else None)
     page.wait(lambda: [answer, HIT * 4] in page.control("Form1", "StringGrid1")["rows"], 20,
               "the winning row is not in the history")
     page.wait(lambda: not page.control("Form1", "Button1")["enabled"] and
@@ -335,7 +376,7 @@ def play(page, url, screens):
     print("   the rules and version windows opened and closed")
 
 
-def play_refused(page, url):
+def play_refused(page, url, screens):
     page.open(url)
     boxes_before = len(page.boxes)
     count, _ = play_to_win(page)
@@ -347,6 +388,8 @@ def play_refused(page, url):
     check(any(c["picture"] for c in report["controls"] if c["class"] == "QLabel"),
           "the error report shows no icon")
     check(text.endswith("kuromine.ini に書き込めません."), f"the error report says {text!r}")
+    if screens:
+        page.screenshot(page.screen_rect(report["rect"]), screens / "error.png")
     texts = [b["controls"] for b in page.boxes[boxes_before:]]
     check(len(texts) == count + 1, "not one box per guess and one error report")
     page.click(next(c for c in report["controls"] if c["class"] == "QPushButton")["rect"])
@@ -363,20 +406,31 @@ def main():
     parser.add_argument("--screens", type=Path)
     parser.add_argument("--storage-refused", action="store_true")
     args = parser.parse_args()
-    # A browser that stops answering must not hold the test: where it stands is printed, and
-    # the test ends (its server and browser end with it, as their parent's children).
-    faulthandler.dump_traceback_later(int(os.environ.get("WEB_PLAY_WATCHDOG", "900")), exit=True)
     if args.screens:
         args.screens.mkdir(parents=True, exist_ok=True)
 
     server = Server(args.site)
     page = None
+
+    # A browser that stops answering must not hold the test, nor outlive it: where the test
+    # stands is printed, the browser and the server are ended by their PIDs, and the test ends.
+    def expire():
+        print(f"FAIL: no end after {seconds} s; where the test stood:", file=sys.stderr)
+        faulthandler.dump_traceback(all_threads=True)
+        for process in STARTED:
+            process.kill()
+        os._exit(1)
+
+    seconds = int(os.environ.get("WEB_PLAY_WATCHDOG", "900"))
+    watchdog = threading.Timer(seconds, expire)
+    watchdog.daemon = True
+    watchdog.start()
     try:
         with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
             page = Page(profile, args.storage_refused)
             url = server.url + "kuromine.html?report"
             if args.storage_refused:
-                play_refused(page, url)
+                play_refused(page, url, args.screens)
             else:
                 play(page, url, args.screens)
             page.quit()
@@ -388,6 +442,7 @@ def main():
         if page:
             page.quit()
         server.stop()
+        watchdog.cancel()
     print("   passed")
     return 0
 
