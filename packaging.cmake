@@ -32,13 +32,9 @@ if(WIN32)
     endif()
     set(KUROMINE_RUNTIME_DLLS ${kuromine_runtime_dlls} CACHE INTERNAL "The C++ runtime's DLLs")
     install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-                  ${KUROMINE_RUNTIME_DLLS} README.md
-            DESTINATION . COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
-            DESTINATION platforms COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
-            DESTINATION styles COMPONENT portable)
+    install(FILES README.md DESTINATION . COMPONENT portable)
+    # The DLLs (stripped), the licence texts, and in a per-user build the installer.
+    include(cmake/windows-packages.cmake)
 else()
     install(TARGETS kuromine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES resources/kuromine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
