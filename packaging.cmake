@@ -4,7 +4,8 @@
 # hicolor theme, AppStream metadata). The high score lives beside the program, so the way most
 # players want it is the portable folder that CPack packs: kuromine-<version>-Linux.tar.gz, one
 # folder holding the program, its desktop entry, icon and README, to unpack anywhere writable.
-# On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs and the README.
+# On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs, the README and the
+# licence texts; a per-user build also makes the installer (cmake/windows-packages.cmake).
 
 include(GNUInstallDirs)
 

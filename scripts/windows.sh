@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program (x86_64-w64-mingw32) into build-win/, runs its tests under
-# Wine on a private Xvfb, and packs kuromine-<version>-win64.zip. Prints how long each step took.
+# Wine on a private Xvfb, and packs kuromine-<version>-win64.zip; then builds the program again
+# to keep the score per user (build-win-msi/), packs it into the installer
+# kuromine-<version>-win64.msi and tests that under Wine. Prints how long each step took.
 #
 # Qt for Windows comes from, in this order:
 #   KUROMINE_WIN_QT   a folder holding it (lib/cmake/Qt6), or a .tar.xz of one, unpacked once
@@ -13,6 +15,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WIN_BUILD_DIR="$ROOT/build-win"
+MSI_BUILD_DIR="$ROOT/build-win-msi"
 QT_CACHE="$ROOT/build-win-qt"
 
 # The cross compiler, the host Qt's tools (moc, uic, rcc), Wine with a private X server, and
@@ -23,6 +26,9 @@ WIN_PACKAGES=(
     wine wine64 xvfb x11-utils xdotool xclip python3 imagemagick locales unzip
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
+# The installer: wixl builds it, msitools writes its texts and reads it back, icoutils reads the
+# icons (the program's and the installed shortcut's).
+INSTALLER_PACKAGES=(wixl msitools icoutils)
 
 step_begun=0
 step() {
@@ -152,8 +158,27 @@ find_qt() {
     build_qt_from_source
 }
 
+# The installer: the program built again to keep the score per user (the tests ran on the
+# portable build; this one differs only in where the score goes), packed by wixl with the ZIP's
+# other files, then installed, played and uninstalled under Wine.
+installer() {
+    local version msi
+    step "configure and build $MSI_BUILD_DIR (the score per user) and the installer"
+    BUILD_TYPE=Release BUILD_TARGETS=msi build_tree "$MSI_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}" \
+        -DKUROMINE_SCORE_PER_USER=ON -DBUILD_TESTING=OFF
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$MSI_BUILD_DIR/CMakeCache.txt")
+    msi="$MSI_BUILD_DIR/package/kuromine-$version-win64.msi"
+    ls "$msi"
+    step_done
+
+    step "the installer under Wine"
+    "$ROOT/tests/wine-installer.sh" "$msi" "$WIN_BUILD_DIR/package/kuromine-$version-win64.zip" \
+        "$version" "$MSI_BUILD_DIR/wine"
+    step_done
+}
+
 begun=$SECONDS
-install_packages "${WIN_PACKAGES[@]}"
+install_packages "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
 
 step "Qt for Windows"
 QT=$(find_qt)
@@ -162,10 +187,11 @@ echo "   $QT"
 step_done
 
 step "configure and build $WIN_BUILD_DIR"
-BUILD_TYPE=Release build_tree "$WIN_BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+WIN_CMAKE_OPTIONS=(-G Ninja
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT"
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+BUILD_TYPE=Release build_tree "$WIN_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}"
 step_done
 
 step "tests under Wine"
@@ -176,4 +202,6 @@ step "package"
 cpack --config "$WIN_BUILD_DIR/CPackConfig.cmake" -B "$WIN_BUILD_DIR/package" >/dev/null
 ls "$WIN_BUILD_DIR/package/"*.zip
 step_done
-echo "Windows build, tests and package in $((SECONDS - begun)) s"
+
+installer
+echo "Windows build, tests and packages in $((SECONDS - begun)) s"

@@ -103,7 +103,11 @@ while read -r file; do
     [ "$file" = kuromine.exe ] || cmp -s "$folder/$file" "$unpacked/$file" ||
         fail "$file differs from the ZIP's"
 done < <(files "$folder")
+# The installer is x64 only: the triplet's objdump reads its program.
+! x86_64-w64-mingw32-objdump -f "$folder/kuromine.exe" | grep -qw HAS_SYMS ||
+    fail "kuromine.exe is not stripped"
 echo "   $(files "$folder" | wc -l) files, as in $(basename "$zip"), the same but for kuromine.exe"
+echo "   (stripped too)"
 
 step "the Start-menu shortcut"
 mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -name '*.lnk' -newer "$work/before")
