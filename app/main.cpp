@@ -34,6 +34,5 @@ int main(int argc, char *argv[])
     Form1.show();
     kuromine::traceMark("show");
 
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }

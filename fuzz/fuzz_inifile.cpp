@@ -15,7 +15,7 @@
 #include "reference.h"
 
 #include "game/bestscore.h"
-#include "runtime/inifile.h"
+#include "runtime/profiletext.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -13,8 +13,6 @@ class BestScoreStore {
 public:
     explicit BestScoreStore(std::string fileName);
 
-    const std::string &fileName() const { return m_fileName; }
-
     // The stored value, or kNoBestScore; never fails.
     [[nodiscard]] int ReadBestScore() const;
 

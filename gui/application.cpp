@@ -1,7 +1,7 @@
 #include "gui/application.h"
 
-#include "gui/dialogs.h"
 #include "gui/look.h"
+#include "gui/messagebox.h"
 
 #include <QApplication>
 #include <QPalette>

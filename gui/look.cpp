@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "resources/kuromine.xpm"
+#include "kuromine.xpm"
 
 namespace kuromine {
 

@@ -1,4 +1,4 @@
-#include "gui/dialogs.h"
+#include "gui/showing.h"
 #include "ui/hiscore.h"
 
 #include "files.h"

@@ -1,7 +1,7 @@
 #include "ui/HelpDesk.h"
 
-#include "gui/dialogs.h"
 #include "gui/look.h"
+#include "gui/showing.h"
 #include "version.h"
 
 #include "ui_HelpDesk.h"

@@ -1,6 +1,6 @@
 #include "ui/hiscore.h"
 
-#include "gui/dialogs.h"
+#include "gui/errorreport.h"
 #include "gui/look.h"
 #include "runtime/conversions.h"
 

@@ -1,7 +1,10 @@
 #include "ui/mainform.h"
 
-#include "gui/dialogs.h"
+#include "gui/errorreport.h"
+#include "gui/focus.h"
 #include "gui/look.h"
+#include "gui/messagebox.h"
+#include "gui/showing.h"
 #include "runtime/conversions.h"
 #include "runtime/random.h"
 
