@@ -5,8 +5,8 @@
 # in the Start menu pointing at the installed program with the program's icon, and an entry in
 # the list of installed programs. The program started as the shortcut says shows its window and,
 # played to a win, keeps the score in the player's %APPDATA%\kuromine\kuromine.ini and writes
-# nothing beside itself. Uninstalled quietly, the program's folder, the shortcut and the entry
-# are gone and the score is still there. A screenshot of the installed game is left in
+# nothing beside itself. Uninstalled quietly, the program's folder, the shortcut, its icon and
+# the entry are gone, and of the files named after the game only the score is still there. A screenshot of the installed game is left in
 # <state dir>/installed.png.
 # Usage: wine-installer.sh <kuromine-<version>-win64.msi> <kuromine-<version>-win64.zip>
 #                          <version> <state dir>
@@ -167,6 +167,10 @@ timeout 300 wine msiexec /x "$(windows_path "$msi")" /qn \
 [ "$status" -eq 0 ] || fail "msiexec /x ended with $status:"$'\n'"$(log uninstall | tail -n 40)"
 [ ! -e "$folder" ] || fail "left behind: $(find "$folder")"
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
+[ ! -e "$icon_file" ] || fail "the shortcut's icon is still there"
+# Of all files named after the game, only the score and its folder stay.
+left=$(find "$WINEPREFIX/drive_c" \( -iname '*kuromine*' -o -name "*$name*" \) | sort)
+[ "$left" = "$(dirname "$settings")"$'\n'"$settings" ] || fail "left behind:"$'\n'"$left"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the entry $uninstall_key is still there"
 [ "$(cat "$settings"; echo .)" = "$expected." ] || fail "the score is gone or changed"
 echo "   $installdir, the shortcut and the entry are gone; the score is still in $settings"
