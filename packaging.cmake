@@ -1,9 +1,11 @@
 # Installing and packing the game.
 #
-# `cmake --install` lays it out as a desktop program (bin/, the desktop entry, the icon in the
-# hicolor theme, AppStream metadata). The high score lives beside the program, so the way most
-# players want it is the portable folder that CPack packs: kuromine-<version>-Linux.tar.gz, one
-# folder holding the program, its desktop entry, icon and README, to unpack anywhere writable.
+# `cmake --install` lays it out as a desktop program (bin/, the desktop entry, the icons in the
+# hicolor theme, AppStream metadata, the manual page); for a folder its players cannot write to,
+# build with KUROMINE_SCORE_PER_USER, as the Debian package does (debian/, scripts/debian.sh).
+# The portable folder that CPack packs keeps the score beside the program:
+# kuromine-<version>-Linux.tar.gz, one folder holding the program, its desktop entry, icon,
+# README and licence, to unpack anywhere writable.
 # On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs, the README and the
 # licence texts; a per-user build also makes the installer (cmake/windows-packages.cmake).
 
@@ -49,10 +51,12 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES docs/kuromine.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-    # The portable folder: everything side by side, only in the archive.
+    # The portable folder: everything side by side, only in the archive, with our licence (it
+    # bundles nothing else: Qt comes from the system).
     install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-    install(FILES resources/kuromine.desktop resources/kuromine.png README.md
+    install(FILES resources/kuromine.desktop resources/kuromine.png README.md LICENSE
             DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 endif()
 

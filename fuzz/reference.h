@@ -30,11 +30,14 @@ inline void (*beforeFailing)() = nullptr;
             reference::fail(#condition, ##__VA_ARGS__);                                            \
     } while (false)
 
-// The accepted forms: an optional sign, then decimal digits, or "$" and hexadecimal digits;
-// the whole text, within a 32-bit signed integer.
+// The accepted forms: any number of spaces (the character ' ' only), an optional sign, then
+// decimal digits, or "$" and hexadecimal digits; the rest of the text, within a 32-bit signed
+// integer.
 inline std::optional<int> strToInt(std::string_view text)
 {
     std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         negative = text[at++] == '-';

@@ -2,6 +2,7 @@
 
 #include "runtime/error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,8 @@ namespace kuromine {
 
 std::optional<int> TryStrToInt(std::string_view text)
 {
+    // As the platform's own conversion: spaces before the number, but no tab and nothing after.
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -6,8 +6,8 @@
 
 namespace kuromine {
 
-// Accepts an optional "+" or "-", then decimal digits or "$" and hexadecimal digits, with
-// nothing before or after; the value must fit a 32-bit signed integer.
+// Accepts leading spaces (" " only), an optional "+" or "-", then decimal digits or "$" and
+// hexadecimal digits, with nothing after; the value must fit a 32-bit signed integer.
 [[nodiscard]] std::optional<int> TryStrToInt(std::string_view text);
 
 // As TryStrToInt; throws PlatformError "'<text>' は整数ではありません" when the text does not

@@ -5,6 +5,7 @@
 # fuzzer's report and saves the input as build-fuzz/crash-*; replay it with
 # build-fuzz/fuzz/fuzz_<target> <file>.
 # Usage: scripts/fuzz.sh [seconds per target, default 30]
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 seconds=${1:-30}

@@ -6,6 +6,7 @@
 #include "ui/mainform.h"
 
 #include "files.h"
+#include "guess.h"
 #include "messageboxes.h"
 #include "windowtest.h"
 
@@ -36,8 +37,7 @@ struct Window {
           form(settings.toStdString(), std::move(random))
     {
         form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        activate(form);
     }
 
     template <typename T = QWidget>
@@ -53,14 +53,13 @@ struct Window {
     QPushButton *restart() const { return get<QPushButton>("Button2"); }
     QTableWidget *grid() const { return get<QTableWidget>("StringGrid1"); }
 
-    // "1463" types one digit per box; "1,,a,3" gives each box's text.
+    // Types each box's text of `guess` (guess.h) into its box.
     void type(const QString &guess) const
     {
-        const QStringList parts =
-            guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
+        const QStringList texts = guessBoxes(guess);
         for (int p = 0; p < 4; ++p) {
             box(p)->clear();
-            for (QChar c : parts.value(p)) // as typed, Japanese input included
+            for (QChar c : texts[p]) // as typed, Japanese input included
                 QTest::sendKeyEvent(QTest::Click, box(p), Qt::Key_unknown, QString(c),
                                     Qt::NoModifier);
         }
@@ -76,11 +75,7 @@ struct Window {
         return boxes;
     }
     // With no window manager, nothing hands the activation back once a box has closed.
-    void reactivate()
-    {
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
+    void reactivate() { activate(form); }
     QList<SeenBox> guess(const QString &digits)
     {
         type(digits);

@@ -39,7 +39,8 @@ expect_files "$work/install" \
     share/icons/hicolor/128x128/apps/kuromine.png \
     share/icons/hicolor/256x256/apps/kuromine.png \
     "share/metainfo/$id.metainfo.xml" \
-    share/doc/kuromine/README.md
+    share/doc/kuromine/README.md \
+    share/man/man6/kuromine.6
 [ -x "$work/install/bin/kuromine" ] || fail "the installed program is not executable"
 desktop-file-validate "$work/install/share/applications/kuromine.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$work/install/share/metainfo/$id.metainfo.xml" >/dev/null ||
@@ -52,7 +53,7 @@ archive="$work/package/kuromine-$version-Linux.tar.gz"
 mkdir "$work/unpacked"
 tar -xzf "$archive" -C "$work/unpacked"
 folder="$work/unpacked/$(basename "$archive" .tar.gz)"
-expect_files "$folder" kuromine kuromine.desktop kuromine.png README.md
+expect_files "$folder" kuromine kuromine.desktop kuromine.png README.md LICENSE
 
 start_xvfb
 status=0

@@ -36,13 +36,16 @@ void print(const char *text, std::size_t size)
     }
 }
 
-// The game's conversion, restated apart from its code: "0x" and more becomes "$"; then an
-// optional sign and decimal digits, or "$" and hexadecimal digits, the whole text, within 32 bits.
+// The game's conversion, restated apart from its code: "0x" and more becomes "$"; then spaces,
+// an optional sign and decimal digits, or "$" and hexadecimal digits, the rest of the text,
+// within 32 bits.
 bool convert(std::string text, int &value)
 {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text = "$" + text.substr(2);
     std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;

@@ -45,8 +45,14 @@ void TestConversions::strToInt_data()
     QTest::newRow("letter") << QByteArray("a") << false << 0;
     QTest::newRow("hex digit without prefix") << QByteArray("1F") << false << 0;
     QTest::newRow("0x prefix") << QByteArray("0x1F") << false << 0;
-    QTest::newRow("leading blank") << QByteArray(" 5") << false << 0;
-    QTest::newRow("trailing blank") << QByteArray("5 ") << false << 0;
+    QTest::newRow("leading space") << QByteArray(" 5") << true << 5;
+    QTest::newRow("leading spaces before a sign") << QByteArray("   -$1F") << true << -31;
+    QTest::newRow("space alone") << QByteArray(" ") << false << 0;
+    QTest::newRow("leading tab") << QByteArray("\t5") << false << 0;
+    QTest::newRow("space after the sign") << QByteArray("- 5") << false << 0;
+    QTest::newRow("space after the dollar") << QByteArray("$ 5") << false << 0;
+    QTest::newRow("trailing space") << QByteArray("5 ") << false << 0;
+    QTest::newRow("spaces around") << QByteArray(" 5 ") << false << 0;
     QTest::newRow("two signs") << QByteArray("--5") << false << 0;
     QTest::newRow("sign after dollar") << QByteArray("$-5") << false << 0;
     QTest::newRow("full-width digit") << QByteArray("１") << false << 0;

@@ -1,6 +1,8 @@
 #include "game/game.h"
 #include "runtime/error.h"
 
+#include "guess.h"
+
 #include <QtTest>
 
 #include <random>
@@ -31,15 +33,11 @@ Game gameWithAnswer(const QString &answer)
     return game;
 }
 
-// Splits "1463" into four one-character texts; "1,,a,3" into four comma-separated ones.
 GuessTexts texts(const QString &guess)
 {
-    const QStringList parts =
-        guess.contains(',') ? guess.split(',') : guess.split("", Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        qFatal("\"%s\" is not four boxes", qPrintable(guess));
-    return {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(),
-            parts[3].toStdString()};
+    const QStringList boxes = guessBoxes(guess);
+    return {boxes[0].toStdString(), boxes[1].toStdString(), boxes[2].toStdString(),
+            boxes[3].toStdString()};
 }
 
 struct FakeHistory : HistoryList {

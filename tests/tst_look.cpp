@@ -1,31 +1,17 @@
-// The game's fonts: the Windows families where they are installed, the stand-ins where not, and
-// for the headings the gothic where no round font is installed at all. CTest runs this suite
-// twice: on the machine's fonts, and with the gothic as the only font (fonts-gothic-only.conf).
+// The faces the player gets: each font resolves to the face the game asks for, which has every
+// character of its texts; the headings have a face of their own, or the plain texts' gothic where
+// no round font is installed, never one the system picks for an unknown name. CTest runs this
+// suite twice: on the machine's fonts, and with the gothic as the only font
+// (fonts-gothic-only.conf, KUROMINE_FONTS=gothic-only).
 
 #include "gui/look.h"
 
 #include "windowtest.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 
 using namespace kuromine;
-
-namespace {
-
-// The first of the families that is installed, or none.
-QString firstInstalled(const QStringList &families)
-{
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (installed.contains(family))
-            return family;
-    }
-    return {};
-}
-
-} // namespace
 
 class TestLook : public QObject {
     Q_OBJECT
@@ -47,28 +33,28 @@ void TestLook::fonts_data()
     QTest::newRow("underlined heading") << roundFont(20, true) << 20 << true;
 }
 
-// Each font is an installed family that has every character of the game's texts itself.
 void TestLook::fonts()
 {
     QFETCH(QFont, font);
     QFETCH(int, pixelSize);
     QFETCH(bool, round);
 
-    const QString gothic = firstInstalled({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"});
-    QVERIFY2(!gothic.isEmpty(), "no gothic font (Debian: fonts-ipafont-gothic)");
-    const QString roundFamily =
-        firstInstalled({"HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru"});
-    const QString expected = round && !roundFamily.isEmpty() ? roundFamily : gothic;
-    qInfo("%s, on a machine whose round font is %s", qPrintable(font.family()),
-          roundFamily.isEmpty() ? "missing" : qPrintable(roundFamily));
+    const QString face = QFontInfo(font).family();
+    const QString plainFace = QFontInfo(gothicFont(12)).family();
+    const bool gothicOnly = qEnvironmentVariable("KUROMINE_FONTS") == "gothic-only";
+    qInfo("%s resolves to %s; the plain texts' face is %s", qPrintable(font.family()),
+          qPrintable(face), qPrintable(plainFace));
 
-    QCOMPARE(font.family(), expected);
+    QCOMPARE(face, font.family()); // no substitute stands in
     QCOMPARE(font.pixelSize(), pixelSize);
-    QCOMPARE(QFontInfo(font).family(), expected); // no substitute stands in
+    if (round && gothicOnly)
+        QCOMPARE(face, plainFace);
+    else if (round)
+        QVERIFY2(face != plainFace, "the headings have no round face");
     const QFontMetrics metrics(font);
     for (const QChar c :
          QString("クロミネ現在のハイスコア数字が重複しています○●…０１２３456789！＼"))
-        QVERIFY2(metrics.inFont(c), qPrintable(QString("no %1 in %2").arg(c).arg(font.family())));
+        QVERIFY2(metrics.inFont(c), qPrintable(QString("no %1 in %2").arg(c).arg(face)));
 }
 
 KUROMINE_WINDOW_TEST_MAIN(TestLook)

@@ -1,7 +1,8 @@
 #pragma once
 
-// What every test of the windows shares: the application set up as the program sets it up, and
-// a named control that is there or fails the test with its name.
+// What every test of the windows shares: the application set up as the program sets it up, a
+// named control that is there, and a window that becomes active; a fixture that cannot have
+// them ends the run with a message saying which.
 
 #include "gui/application.h"
 
@@ -29,6 +30,15 @@ T *control(const QObject *parent, const QString &name)
                T::staticMetaObject.className(), qPrintable(name));
     }
     return child;
+}
+
+// Makes `window` the active window, as a player's click would. One that cannot become active
+// ends the run, as a missing control does: the test would go on typing into nothing.
+inline void activate(QWidget &window)
+{
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        qFatal("%s did not become the active window", qPrintable(window.objectName()));
 }
 
 // QTEST_MAIN, with the program's own set-up before the tests run.

@@ -2,7 +2,7 @@
 # kuromine.exe under Wine as a player meets it, in a folder named "ゲーム フォルダ", on the
 # fixture's Xvfb outside a virtual desktop (each window an X window with its title): it shows its
 # window "クロミネ" and ends with 0 when closed through its menu (メニュー(&M) → 終了(&X)); a game
-# played to a win by keys (wine-play.py) writes its score to kuromine.ini beside it; and with a
+# played to a win by keys (play.py) writes its score to kuromine.ini beside it; and with a
 # folder in that file's place the player is told the file's Windows path. A screenshot of the
 # main window is left in <build>/wine/main.png.
 # Usage: wine-game.sh <kuromine.exe> <build dir>
@@ -34,7 +34,7 @@ quit_through_menu
 # play: a game to its win; the player's record of it in $work/played.
 play() {
     start_game "$folder/kuromine.exe"
-    /usr/bin/python3 "$here/wine-play.py" "$GAME_WINDOW" >"$work/played" ||
+    /usr/bin/python3 "$here/play.py" "$GAME_WINDOW" >"$work/played" ||
         fail "$(cat "$work/played")"
     sed 's/^/    /' "$work/played"
     quit_through_menu

@@ -123,6 +123,12 @@ prepare() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         local begun=$SECONDS
         wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+        # A prefix first booted under a persistent server leaves its RPC service unstarted, and
+        # every new Wine desktop then waits about 10 s for it: one restart of the server mends
+        # that for good.
+        wineserver -k
+        wineserver -w
+        wineserver -p </dev/null >/dev/null 2>&1
         echo "new Wine prefix $WINEPREFIX in $((SECONDS - begun)) s"
     fi
 }

@@ -3,16 +3,18 @@
 
 start_xvfb() {
     command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)" >&2; exit 1; }
-    local fifo
-    fifo=$(mktemp -u)
+    local fifo folder
+    # The FIFO in a folder of our own: no other process can put something in its place.
+    folder=$(mktemp -d)
+    fifo="$folder/display"
     mkfifo "$fifo"
     # -displayfd: the server picks a free display and writes its number. No output of it stays
     # tied to the caller's pipes (CTest waits for those to close).
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
-    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
-    rm -f "$fifo"
+    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -rf "$folder"; exit 1; }
+    rm -rf "$folder"
     export DISPLAY=":$number"
 }
 

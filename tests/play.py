@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""Plays the real game to a win as a player at the keyboard would, from outside: types a guess
+into the four boxes, presses Lock On!, reads the message box and closes it, and guesses again
+from what it was told until Bingo!. Each guess is the first that agrees with every answer so far,
+so a game takes about six guesses.
+
+A message box is read in one of two ways:
+- Windows (the game under Wine): Ctrl+C copies a message box's text, and Wine hands the
+  clipboard to X. The game is started by the caller, who passes its main window.
+- Linux: Qt copies a box only on Windows, so the box is read through the accessibility
+  interface (AT-SPI), which the program must have on from its start: this script starts the
+  program itself, inside the caller's session bus, closes it through its menu when the game is
+  won (its exit code must be 0), and ends it by its PID if anything fails.
+
+Prints one line per guess ("1234: 0Hit!1Graze!"), then "box: <text>" for any box that follows
+Bingo!, then "guesses <n>".
+
+Usage, with DISPLAY set:
+  play.py <main window id>                           Windows' boxes, read off the clipboard
+  play.py --start <program> [<screenshot.png>]       Linux, with a session bus; the screenshot
+                                                     is of the main window before the first guess
+"""
+
+import itertools
+import os
+import re
+import subprocess
+import sys
+import time
+
+TITLE = "クロミネ"
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(what, probe, timeout=20, pause=lambda: time.sleep(0.05)):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = probe()
+        if found:
+            return found
+        pause()
+    sys.exit(f"FAIL: timed out waiting for {what}")
+
+
+def top_level_windows():
+    """The windows shown that are titled as the game: its main window and its message boxes."""
+    return subprocess.run(["xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--name",
+                           f"^{TITLE}$"], capture_output=True, text=True).stdout.split()
+
+
+def boxes(main):
+    return [w for w in top_level_windows() if w != main]
+
+
+def clipboard():
+    """The clipboard's text; None while its owner does not answer (it is changing hands)."""
+    try:
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True, timeout=5).stdout
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def copied_text(box):
+    """The box's text as Ctrl+C copies it (Windows)."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="-", text=True, check=True)
+
+    def copy():
+        # Pressed again after a second: a key can go astray while the box takes the focus.
+        run("xdotool", "windowfocus", "--sync", box, "key", "ctrl+c")
+        for _ in range(10):
+            text = clipboard()
+            if text not in (None, "-"):
+                return text
+            time.sleep(0.1)
+        return None
+
+    copied = wait_for("the box's text on the clipboard", copy)
+    # Qt copies a box as its title, text and buttons between lines of dashes.
+    parts = [p.strip() for p in re.split(r"^-+$", copied, flags=re.MULTILINE) if p.strip()]
+    return parts[1] if len(parts) > 1 else copied
+
+
+class Accessible:
+    """The running program as the accessibility interface shows it (Linux)."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+
+    def pump(self):
+        while self.context.pending():
+            self.context.iteration(False)
+        time.sleep(0.05)
+
+    def application(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "kuromine":
+                return app
+        return None
+
+    def box_text(self):
+        """The text of the message box on screen: the first label of its alert."""
+        def text():
+            app = self.application()
+            for window in app or []:
+                if window is not None and window.getRoleName() == "alert":
+                    labels = [c.name for c in window if c is not None and
+                              c.getRoleName() == "label" and c.name]
+                    if labels:
+                        return labels[0]
+            return None
+        return wait_for("the box's text from the accessibility interface", text, pause=self.pump)
+
+
+def read_box(main, accessible):
+    """The text of the box that opens next, which is then closed with Enter."""
+    box = wait_for("a message box", lambda: boxes(main))[0]
+    text = accessible.box_text() if accessible else copied_text(box)
+    run("xdotool", "windowfocus", "--sync", box, "key", "Return")
+    wait_for("the box to close", lambda: box not in boxes(main))
+    return text
+
+
+def score(answer, guess):
+    hits = sum(a == g for a, g in zip(answer, guess))
+    return hits, len(set(answer) & set(guess)) - hits
+
+
+def play(window, accessible=None):
+    candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
+    guesses = 0
+    while True:
+        guess = candidates[0]
+        # A click into the first box, then each digit over the box's text and on to the next;
+        # the focus ring ends on Lock On!. The first box is at (20, 48) in the window of either
+        # system: below Wine's title and menu bars, or in the lower half of the box below Qt's
+        # menu bar.
+        run("xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "20",
+            "48", "click", "1")
+        for digit in guess:
+            run("xdotool", "key", "ctrl+a", digit, "Right")
+        run("xdotool", "key", "Return")
+        guesses += 1
+        told = read_box(window, accessible)
+        print(f"{guess}: {told}", flush=True)
+        if told == "Bingo!":
+            break
+        counted = re.fullmatch(r"(\d)Hit!(\d)Graze!", told)
+        if not counted:
+            sys.exit(f"FAIL: after {guess} the game said {told!r}")
+        heard = (int(counted[1]), int(counted[2]))
+        candidates = [c for c in candidates if score(c, guess) == heard]
+        if not candidates:
+            sys.exit("FAIL: no answer agrees with what the game said")
+    # A refused write of the score follows Bingo! at once.
+    time.sleep(1)
+    while boxes(window):
+        print(f"box: {read_box(window, accessible)}", flush=True)
+    print(f"guesses {guesses}", flush=True)
+
+
+def start_and_play(program, screenshot):
+    accessible = Accessible()
+    game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                            stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        def shown():
+            if game.poll() is not None:
+                sys.exit(f"FAIL: {program} ended with {game.returncode} before its window showed")
+            return next(iter(top_level_windows()), None)
+
+        window = wait_for(f"the window {TITLE} of {program}", shown)
+        wait_for("the game on the accessibility bus", accessible.application,
+                 pause=accessible.pump)
+        if screenshot:
+            time.sleep(1)  # the first frame
+            run("import", "-window", window, screenshot)
+        play(window, accessible)
+        # メニュー(&M) → 終了(&X)
+        run("xdotool", "windowfocus", "--sync", window, "key", "alt+m")
+        time.sleep(0.5)
+        run("xdotool", "key", "x")
+        status = game.wait(timeout=20)
+        if status != 0:
+            sys.exit(f"FAIL: the game ended with {status} after 終了")
+        print("closed through its menu, exit code 0", flush=True)
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--start":
+        start_and_play(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)
+    else:
+        play(sys.argv[1])
