@@ -114,7 +114,7 @@ mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -name '*.lnk' -newer "$work/
 shortcut="$(unix "$menu")/$name.lnk"
 [ "${#shortcuts[@]}" -eq 1 ] && [ "$(realpath "${shortcuts[0]}")" = "$shortcut" ] ||
     fail "expected the one shortcut $shortcut; the install made: ${shortcuts[*]:-none}"
-link=$(python3 "$here/shelllink.py" "$shortcut")
+link=$(/usr/bin/python3 "$here/shelllink.py" "$shortcut")
 sed 's/^/   /' <<<"$link"
 field() { sed -n "s/^$1: //p" <<<"$link"; }
 [ "$(field target)" = "${installdir}kuromine.exe" ] || fail "the shortcut's target is not the program"
@@ -149,7 +149,7 @@ start_game "$(field target)" || exit 1
 cd - >/dev/null
 sleep 1 # the first frame
 timeout 30 import -window "$GAME_WINDOW" "$state/installed.png"
-python3 "$here/wine-play.py" "$GAME_WINDOW" >"$work/played" || fail "$(cat "$work/played")"
+/usr/bin/python3 "$here/play.py" "$GAME_WINDOW" >"$work/played" || fail "$(cat "$work/played")"
 sed 's/^/   /' "$work/played"
 quit_through_menu
 guesses=$(sed -n 's/^guesses //p' "$work/played")
