@@ -44,13 +44,13 @@ wine_environment() {
     export WINEPATH="$search"
 }
 
-# start_game <program.exe> [arguments...]: starts it under Wine (GAME_PID) and waits for its main
-# window (GAME_WINDOW), a top-level X window titled クロミネ: a suite's windows inside its
-# virtual desktop are deeper. Wine's own messages go to $GAME_LOG when set.
+# start_game <program.exe>: starts it under Wine (GAME_PID) and waits for its main window
+# (GAME_WINDOW), a top-level X window titled クロミネ: a suite's windows inside its virtual
+# desktop are deeper. Wine's own messages go to $GAME_LOG when set.
 start_game() {
     local program=$1 begun i
     begun=${EPOCHREALTIME/./}
-    wine "$@" >/dev/null 2>"${GAME_LOG:-/dev/null}" &
+    wine "$program" >/dev/null 2>"${GAME_LOG:-/dev/null}" &
     GAME_PID=$!
     for ((i = 0; i < 300; i++)); do
         GAME_WINDOW=$(xdotool search --maxdepth 1 --onlyvisible --name '^クロミネ$' 2>/dev/null |
