@@ -6,7 +6,8 @@
 # The portable folder that CPack packs keeps the score beside the program:
 # kuromine-<version>-Linux.tar.gz, one folder holding the program, its desktop entry, icon,
 # README and licence, to unpack anywhere writable.
-# On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs and the README.
+# On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs, the README and the
+# licence texts; a per-user build also makes the installer (cmake/windows-packages.cmake).
 
 include(GNUInstallDirs)
 
@@ -34,13 +35,9 @@ if(WIN32)
     endif()
     set(KUROMINE_RUNTIME_DLLS ${kuromine_runtime_dlls} CACHE INTERNAL "The C++ runtime's DLLs")
     install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-                  ${KUROMINE_RUNTIME_DLLS} README.md
-            DESTINATION . COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
-            DESTINATION platforms COMPONENT portable)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
-            DESTINATION styles COMPONENT portable)
+    install(FILES README.md DESTINATION . COMPONENT portable)
+    # The DLLs (stripped), the licence texts, and in a per-user build the installer.
+    include(cmake/windows-packages.cmake)
 else()
     install(TARGETS kuromine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES resources/kuromine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -48,6 +48,10 @@ WIN_PACKAGES=(
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
 
+# The Windows installer (scripts/windows.sh): wixl builds it, msitools writes its texts and
+# reads it back, icoutils reads the icons (the program's and the installed shortcut's).
+INSTALLER_PACKAGES=(wixl msitools icoutils)
+
 # The Debian package and the licences (scripts/debian.sh): the package's build tools, lintian,
 # reuse, and what its test uses to play the unpacked program: a private X server, keys and the
 # clipboard, screenshots, a session bus with the accessibility registry and its Python client.

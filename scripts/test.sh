@@ -4,10 +4,11 @@
 # it again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer into build-asan/
 # and runs it there; runs each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per
 # target, default 30); checks the licences and builds the Debian package, with lintian and its
-# test (scripts/debian.sh); and builds the Windows program, tests it under Wine and packs its ZIP
-# (scripts/windows.sh; Qt for Windows from KUROMINE_WIN_QT, from build-win-qt/, or built once);
-# and builds the game for the browser, packs its ZIP and plays it in headless Chromium
-# (scripts/web.sh; Qt for WebAssembly from KUROMINE_WASM_QT, from build-web-qt/, or built once).
+# test (scripts/debian.sh); and builds the Windows program, tests it under Wine, packs its ZIP,
+# builds the installer and tests it under Wine (scripts/windows.sh; Qt for Windows from
+# KUROMINE_WIN_QT, from build-win-qt/, or built once); and builds the game for the browser,
+# packs its ZIP and plays it in headless Chromium (scripts/web.sh; Qt for WebAssembly from
+# KUROMINE_WASM_QT, from build-web-qt/, or built once).
 # Ends with one line of what ran; exits non-zero at the first failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -15,7 +16,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 begun=$SECONDS
 summary=()
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
-    "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}" \
+    "${WEB_PACKAGES[@]}"
 
 # run_tests <build dir> <what>: the suite of a build, counted into the summary.
 run_tests() {
@@ -58,7 +60,7 @@ step "The licences and the Debian package: reuse lint, build, lintian, its test 
 summary+=("Debian package")
 step_done
 
-step "The Windows program: build, tests under Wine, ZIP (build-win/)"
+step "The Windows program: build, tests under Wine, ZIP, installer (build-win/, build-win-msi/)"
 "$ROOT/scripts/windows.sh"
 summary+=("Windows")
 step_done

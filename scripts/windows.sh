@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program (x86_64-w64-mingw32) into build-win/, runs its tests under
-# Wine on a private Xvfb, and packs kuromine-<version>-win64.zip. Prints how long each step took.
+# Wine on a private Xvfb, and packs kuromine-<version>-win64.zip; then builds the program again
+# to keep the score per user (build-win-msi/), packs it into the installer
+# kuromine-<version>-win64.msi and tests that under Wine. Prints how long each step took.
 #
 # Qt for Windows comes from, in this order:
 #   KUROMINE_WIN_QT   a folder holding it (lib/cmake/Qt6), or a .tar.xz of one, unpacked once
@@ -13,6 +15,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WIN_BUILD_DIR="$ROOT/build-win"
+MSI_BUILD_DIR="$ROOT/build-win-msi"
 QT_CACHE="$ROOT/build-win-qt"
 
 # unpack_qt <archive>: its one folder, unpacked into build-win-qt/ once per archive; prints
@@ -59,8 +62,28 @@ find_qt() {
     fi
 }
 
+# installer: the program built again to keep the score per user (the tests ran on the portable
+# build; this one differs only in where the score goes), packed by wixl with the ZIP's other
+# files, then installed, played and uninstalled under Wine.
+installer() {
+    local version msi
+    step "Configuring and building the program again, the score per user, and the installer," \
+        "in build-win-msi/"
+    BUILD_TYPE=Release BUILD_TARGETS=msi build_tree "$MSI_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}" \
+        -DKUROMINE_SCORE_PER_USER=ON -DBUILD_TESTING=OFF
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$MSI_BUILD_DIR/CMakeCache.txt")
+    msi="$MSI_BUILD_DIR/package/kuromine-$version-win64.msi"
+    echo "   Windows installer: ${msi#"$ROOT"/} ($(du -h "$msi" | cut -f1))"
+    step_done
+
+    step "The installer under Wine"
+    "$ROOT/tests/wine-installer.sh" "$msi" "$WIN_BUILD_DIR/package/kuromine-$version-win64.zip" \
+        "$version" "$MSI_BUILD_DIR/wine"
+    step_done
+}
+
 begun=$SECONDS
-install_packages "${WIN_PACKAGES[@]}"
+install_packages "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
 
 step "Qt for Windows"
 QT=$(find_qt)
@@ -74,10 +97,11 @@ echo "   Qt for Windows: $QT"
 step_done
 
 step "Configuring and building the Windows program in build-win/"
-BUILD_TYPE=Release build_tree "$WIN_BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)"
+WIN_CMAKE_OPTIONS=(-G Ninja
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT"
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)")
+BUILD_TYPE=Release build_tree "$WIN_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}"
 step_done
 
 step "Tests under Wine"
@@ -90,4 +114,6 @@ for zip in "$WIN_BUILD_DIR"/package/*.zip; do
     echo "   Windows package: ${zip#"$ROOT"/} ($(du -h "$zip" | cut -f1))"
 done
 step_done
-echo "Windows build, tests and package in $(duration $((SECONDS - begun)))"
+
+installer
+echo "Windows build, tests and packages in $(duration $((SECONDS - begun)))"

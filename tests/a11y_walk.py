@@ -17,6 +17,8 @@ import xml.etree.ElementTree as ElementTree
 import pyatspi
 from gi.repository import GLib
 
+import waiting
+
 HIT, GRAZE = "○", "●"
 
 
@@ -37,14 +39,8 @@ def pump(seconds=0.05):
         time.sleep(0.01)
 
 
-def wait_for(what, probe, timeout=15):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = probe()
-        if found:
-            return found
-        pump()
-    fail(f"timed out waiting for {what}")
+def wait_for(what, probe):
+    return waiting.wait_for(what, probe, timeout=15, pause=pump)
 
 
 def application():

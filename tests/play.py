@@ -28,21 +28,13 @@ import subprocess
 import sys
 import time
 
+from waiting import wait_for
+
 TITLE = "クロミネ"
 
 
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
-
-
-def wait_for(what, probe, timeout=20, pause=lambda: time.sleep(0.05)):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = probe()
-        if found:
-            return found
-        pause()
-    sys.exit(f"FAIL: timed out waiting for {what}")
 
 
 def top_level_windows():

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The Windows ZIP: exactly the program, the DLLs it needs and the README in one folder; unpacked
-# into a new folder and run in a new Wine prefix with no DLL search path of ours, it shows its
-# window (no DLL missing) and ends with 0 when the window is closed.
-# Usage: wine-package.sh <build dir> <version>
+# The Windows ZIP: exactly the program, the DLLs it needs, the README, our licence and the texts
+# of what the DLLs are under, in one folder, the program and the DLLs stripped; unpacked into a
+# new folder and run in a new Wine prefix with no DLL search path of ours, it shows its window
+# (no DLL missing) and ends with 0 when the window is closed.
+# Usage: wine-package.sh <build dir> <version> <objdump>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine.sh"
 
 build=$1
 version=$2
+objdump=$3
 state=${KUROMINE_WINE_STATE:?}
 work=$(mktemp -d)
 GAME_PID=""
@@ -29,12 +31,34 @@ archive="$work/package/$name.zip"
 actual=$(unzip -Z1 "$archive" | grep -v '/$' | sort)
 expected=$(printf "$name/%s\n" kuromine.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll README.md | sort)
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll README.md \
+    LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/LGPL-3.0.txt licenses/GPL-3.0.txt \
+    licenses/qt6-base.txt licenses/gcc-mingw-w64.txt licenses/mingw-w64.txt | sort)
 [ "$actual" = "$expected" ] || fail "$name.zip holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 echo "$name.zip: $(wc -l <<<"$actual") files, as expected ($(stat -c %s "$archive") bytes)"
 
 mkdir "$work/unpacked"
 unzip -q "$archive" -d "$work/unpacked"
+folder="$work/unpacked/$name"
+for file in $(grep -E '\.(exe|dll)$' <<<"$actual"); do
+    ! "$objdump" -f "$work/unpacked/$file" | grep -qw HAS_SYMS || fail "$file is not stripped"
+done
+echo "the program and the DLLs stripped: $(du -sb "$folder" | cut -f 1) bytes unpacked"
+# Each text is the one its name promises: <file> <a line of it>.
+while read -r file line; do
+    grep -qF -- "$line" "$folder/$file" || fail "$file has no line '$line'"
+done <<'TEXTS'
+LICENSE.txt MIT License
+THIRD-PARTY-NOTICES.txt LGPL-3.0-only
+THIRD-PARTY-NOTICES.txt Source: Debian's qt6-base
+THIRD-PARTY-NOTICES.txt Runtime Library Exception
+licenses/LGPL-3.0.txt GNU LESSER GENERAL PUBLIC LICENSE
+licenses/GPL-3.0.txt GNU GENERAL PUBLIC LICENSE
+licenses/qt6-base.txt Upstream-Name: qtbase
+licenses/gcc-mingw-w64.txt GCC RUNTIME LIBRARY EXCEPTION
+licenses/mingw-w64.txt Files: mingw-w64-libraries/winpthreads/*
+TEXTS
+echo "the licence texts are the ones named"
 wine_environment "$state"
 unset WINEPATH
 export WINEPREFIX="$work/prefix"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What Windows shows of kuromine.exe, read back from the file: a GUI program (no console
-# window), the icon, and the version resource (file and product version, product name).
+# window), the icon with an image for each size Explorer draws (16, 32, 48, 256 pixels), and the
+# version resource (file and product version, product name).
 # Usage: winresources.sh <kuromine.exe> <windres> <version>
 set -euo pipefail
 
@@ -29,3 +30,11 @@ expect "VALUE \"ProductVersion\", \"$version\""
 expect 'VALUE "ProductName", L"クロミネ"'
 expect 'VALUE "FileDescription", L"クロミネ"'
 expect 'VALUE "Translation", 0x411, 1200'
+
+# The icon group as an .ico (wrestool puts the group's images back together).
+icon=$(mktemp --suffix=.ico)
+trap 'rm -f "$icon"' EXIT
+wrestool -x -t 14 "$exe" -o "$icon" || fail "no icon group in $exe"
+sizes=$(icotool -l "$icon" | sed -n 's/.*--width=\([0-9]*\) --height=\1 .*/\1/p' | sort -n | xargs)
+[ "$sizes" = "16 32 48 256" ] || fail "the icon's square images are '$sizes', not 16 32 48 256"
+echo "found: the icon at $sizes pixels"
