@@ -8,7 +8,8 @@ Serves the build folder from 127.0.0.1 and opens kuromine.html and the empty-win
 profile (nothing cached), `runs` times each. Prints per page the bytes it loaded, raw and
 gzip-compressed, and the median, minimum and maximum time from opening the page to its first
 frame: the first WebGL draw of a window (Qt composes every window with WebGL), once that frame
-has gone to the screen (the next animation frame). The server and each browser are ended by the
+has gone to the screen (the next animation frame). Then the medians of the way there: the .wasm
+fetched, compiled and instantiated (main starts after), the first frame. The server and each browser are ended by the
 PIDs the benchmark started them with (ChromeDriver leads a process group that holds its browser).
 """
 
@@ -29,6 +30,16 @@ from selenium.webdriver.chrome.service import Service
 # Run in the page before its own scripts.
 HOOK = """
 window.__firstFrame = null;
+window.__instantiated = null;
+for (const name of ['instantiate', 'instantiateStreaming']) {
+  const instantiate = WebAssembly[name];
+  WebAssembly[name] = function (...args) {
+    return instantiate.apply(this, args).then((result) => {
+      window.__instantiated = performance.now();
+      return result;
+    });
+  };
+}
 for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = context.prototype[name];
@@ -64,7 +75,7 @@ def end_group(service):
 
 
 def open_once(url):
-    """(ms to the first frame, paths loaded) for one opening in a new browser."""
+    """({phase: ms since opening}, paths loaded) for one opening in a new browser."""
     with tempfile.TemporaryDirectory() as profile:
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -93,13 +104,20 @@ def open_once(url):
             loaded = driver.execute_script(
                 "return [location.href].concat("
                 "performance.getEntriesByType('resource').map(e => e.name));")
+            phases = {
+                "wasm fetched": driver.execute_script(
+                    "return performance.getEntriesByType('resource')"
+                    ".find(e => e.name.endsWith('.wasm')).responseEnd;"),
+                "instantiated": driver.execute_script("return window.__instantiated;"),
+                "first frame": frame,
+            }
         finally:
             try:
                 driver.quit()
                 service.stop()
             finally:
                 end_group(service)
-    return frame, [urlparse(u).path.lstrip("/") for u in loaded]
+    return phases, [urlparse(u).path.lstrip("/") for u in loaded]
 
 
 def sizes(folder, paths):
@@ -123,8 +141,8 @@ def main():
         for run in range(runs):
             order = list(pages) if run % 2 == 0 else list(reversed(pages))
             for name in order:
-                frame, paths = open_once(base + pages[name])
-                times[name].append(frame)
+                phases, paths = open_once(base + pages[name])
+                times[name].append(phases)
                 loaded[name] = paths
     finally:
         server.terminate()
@@ -137,13 +155,20 @@ def main():
     result = {}
     for name in pages:
         raw, packed = sizes(folder, loaded[name])
-        result[name] = (raw, packed, statistics.median(times[name]))
+        frames = [t["first frame"] for t in times[name]]
+        result[name] = (raw, packed, statistics.median(frames))
         print(f"{name:10} {raw / 1e6:11.2f} {packed / 1e6:10.2f} {result[name][2]:26.0f}"
-              f" {min(times[name]):7.0f} {max(times[name]):7.0f}  {' '.join(loaded[name])}")
+              f" {min(frames):7.0f} {max(frames):7.0f}  {' '.join(loaded[name])}")
     game, floor = result["kuromine"], result["floor"]
     print(f"{'ratio':10} {game[0] / floor[0]:11.2f} {game[1] / floor[1]:10.2f}"
           f" {game[2] / floor[2]:26.2f}")
-
+    print()
+    print("The way to the first frame, medians in ms since opening the page:")
+    print(f"{'':10}" + "".join(f" {phase:>14}" for phase in times["floor"][0]))
+    for name in pages:
+        print(f"{name:10}" + "".join(
+            f" {statistics.median(t[phase] for t in times[name]):14.0f}"
+            for phase in times[name][0]))
 
 if __name__ == "__main__":
     main()
