@@ -46,6 +46,7 @@ ready_qt() {
     for ready in "$QT_CACHE"/*.ready; do
         [ -d "${ready%.ready}" ] && { echo "${ready%.ready}"; return; }
     done
+    return 0 # none: the caller builds one (the loop's last test must not stop a strict script)
 }
 
 # find_qt: the folder of Qt for Windows to build against.
