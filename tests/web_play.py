@@ -246,10 +246,16 @@ def play_guess(page, digits, picture=None):
     page.wait(lambda: page.focus() == "Button1", 20, "Right did not lead to Lock On!")
     page.wait(lambda: [page.control("Form1", f"Edit{i}")["text"] for i in range(1, 5)]
               == list(digits), 20, f"the boxes do not show {digits}")
+    history = page.control("Form1", "StringGrid1")["rows"]
     page.keys(Keys.SPACE)
     page.wait(lambda: len(page.boxes) > shown and page.open_box(), 30, "no answer box")
     box = page.open_box()
     check(box["modal"], "the answer box is not modal")
+    # Lock On! waits at its box: the guess's row comes only once the box is closed.
+    time.sleep(0.3)
+    page.read_console()
+    check(page.control("Form1", "StringGrid1")["rows"] == history,
+          "the history changed while the answer box was open: the box did not wait")
     text = next(c["text"] for c in box["controls"] if c["name"] == "qt_msgbox_label")
     ok = next(c for c in box["controls"] if c["class"] == "QPushButton")
     if picture:
