@@ -101,6 +101,12 @@ zip=$(ls "$WEB_BUILD_DIR/package/"*-web.zip)
 rm -rf "$SITE" && mkdir -p "$SITE"
 unzip -q "$zip" -d "$SITE"
 SITE="$SITE/$(basename "$zip" .zip)"
+# What the page loads, and the licences of what it carries.
+for file in kuromine.html kuromine.js kuromine.wasm qtloader.js kuromine.png LICENSE \
+        licences/LICENCES.txt licences/fonts-ipafont-gothic.copyright \
+        licences/fonts-motoya-l-maruberi.copyright licences/LGPL-3; do
+    [ -f "$SITE/$file" ] || { echo "The ZIP has no $file." >&2; exit 1; }
+done
 echo "   the ZIP: ${zip#"$ROOT"/}; its files unpacked in ${SITE#"$ROOT"/}/"
 step_done
 
