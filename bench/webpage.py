@@ -9,23 +9,20 @@ profile (nothing cached), `runs` times each. Prints per page the bytes it loaded
 gzip-compressed, and the median, minimum and maximum time from opening the page to its first
 frame: the first WebGL draw of a window (Qt composes every window with WebGL), once that frame
 has gone to the screen (the next animation frame). Then the medians of the way there: the .wasm
-fetched, compiled and instantiated (main starts after), the first frame. The server and each browser are ended by the
-PIDs the benchmark started them with (ChromeDriver leads a process group that holds its browser).
+fetched, compiled and instantiated (main starts after), the first frame. The server and each
+browser are ended by the PIDs the benchmark started them with (tests/browser.py).
 """
 
 import gzip
-import os
-import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 from urllib.parse import urlparse
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from browser import Browser, Server  # noqa: E402  (the test's own, beside it in tests/)
 
 # Run in the page before its own scripts.
 HOOK = """
@@ -55,43 +52,12 @@ for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
 """
 
 
-def start_server(folder):
-    server = subprocess.Popen(
-        [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-         str(folder)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    port = server.stdout.readline().split(" port ")[1].split()[0]
-    return server, f"http://127.0.0.1:{port}/"
-
-
-def end_group(service):
-    """Ends what is left of ChromeDriver's process group (the browser's helpers)."""
-    process = getattr(service, "process", None)
-    if process:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
-
-
 def open_once(url):
     """({phase: ms since opening}, paths loaded) for one opening in a new browser."""
     with tempfile.TemporaryDirectory() as profile:
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--use-gl=swiftshader",
-                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=800,600", f"--user-data-dir={profile}"):
-            options.add_argument(flag)
-        service = Service(executable_path="/usr/bin/chromedriver",
-                          popen_kw={"start_new_session": True})
+        browser = Browser(profile, "800,600")
         try:
-            driver = webdriver.Chrome(service=service, options=options)
-        except BaseException:
-            end_group(service)
-            raise
-        try:
+            driver = browser.driver
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})
             driver.get(url)
             end = time.monotonic() + 180
@@ -112,11 +78,7 @@ def open_once(url):
                 "first frame": frame,
             }
         finally:
-            try:
-                driver.quit()
-                service.stop()
-            finally:
-                end_group(service)
+            browser.quit()
     return phases, [urlparse(u).path.lstrip("/") for u in loaded]
 
 
@@ -135,7 +97,8 @@ def main():
     pages = {"kuromine": "kuromine.html", "floor": "bench/floor.html"}
     times = {name: [] for name in pages}
     loaded = {}
-    server, base = start_server(folder)
+    server = Server(folder)
+    base = server.url
     try:
         open_once(base + pages["floor"])  # warm-up: the system's caches, not the browser's
         for run in range(runs):
@@ -145,8 +108,7 @@ def main():
                 times[name].append(phases)
                 loaded[name] = paths
     finally:
-        server.terminate()
-        server.wait()
+        server.stop()
 
     print(f"Browser build, {runs} openings each in headless Chromium (swiftshader WebGL), "
           "a new profile each time")

@@ -14,73 +14,19 @@
 # Usage: [KUROMINE_WASM_QT=<folder or .tar.xz>] scripts/web.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ROOT/scripts/qtcache.sh"
 
 WEB_BUILD_DIR="$ROOT/build-web"
-QT_CACHE="$ROOT/build-web-qt"
 SITE="$WEB_BUILD_DIR/site"
 
 # Debian's emscripten needs acorn from Debian's node packages; NODE_PATH finds it when the
 # node on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 
-# unpack_qt <archive>: its one folder, unpacked into build-web-qt/ once per archive; prints
-# the folder's name.
-unpack_qt() {
-    local archive=$1 stamp staging folders folder begun=$SECONDS
-    stamp="$QT_CACHE/$(basename "$archive").unpacked"
-    if [ ! -f "$stamp" ] || [ "$archive" -nt "$stamp" ]; then
-        staging="$QT_CACHE/unpacking"
-        rm -rf "$staging" && mkdir -p "$staging"
-        tar -xJf "$archive" -C "$staging"
-        folders=("$staging"/*/)
-        [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] ||
-            { echo "$archive does not hold one folder" >&2; exit 1; }
-        folder=$(basename "${folders[0]}")
-        rm -rf "${QT_CACHE:?}/$folder" "$QT_CACHE/$folder.ready"
-        mv "$staging/$folder" "$QT_CACHE/" && rmdir "$staging"
-        touch "$QT_CACHE/$folder.ready"
-        echo "$folder" >"$stamp" # written last: the folder is whole
-        echo "   unpacked $(basename "$archive") into build-web-qt/ in $((SECONDS - begun)) s" >&2
-    fi
-    cat "$stamp"
-}
-
-# ready_qt: the first Qt in build-web-qt/ that was unpacked or built whole, if any.
-ready_qt() {
-    local ready
-    for ready in "$QT_CACHE"/*.ready; do
-        [ -d "${ready%.ready}" ] && { echo "${ready%.ready}"; return; }
-    done
-    return 0 # none: the caller builds one (the loop's last test must not stop a strict script)
-}
-
-# find_qt: the folder of Qt for WebAssembly to build against.
-find_qt() {
-    local given=${KUROMINE_WASM_QT:-}
-    if [ -n "$given" ] && [ -d "$given" ]; then
-        echo "$given"
-    elif [ -n "$given" ]; then
-        [ -f "$given" ] || { echo "KUROMINE_WASM_QT: no such file or folder: $given" >&2; exit 1; }
-        mkdir -p "$QT_CACHE"
-        echo "$QT_CACHE/$(unpack_qt "$given")"
-    else
-        ready_qt
-    fi
-}
-
 begun=$SECONDS
 install_packages "${WEB_PACKAGES[@]}"
 
-step "Qt for WebAssembly"
-QT=$(find_qt)
-if [ -z "$QT" ]; then
-    echo "   none given (KUROMINE_WASM_QT) and none in build-web-qt/: building one from source"
-    "$ROOT/scripts/build-web-qt.sh"
-    QT=$(ready_qt)
-fi
-[ -f "$QT/lib/cmake/Qt6/Qt6Config.cmake" ] || { echo "no Qt 6 in $QT" >&2; exit 1; }
-echo "   Qt for WebAssembly: $QT"
-step_done
+use_qt "Qt for WebAssembly" KUROMINE_WASM_QT "$ROOT/build-web-qt" "$ROOT/scripts/build-web-qt.sh"
 
 # The screen report (KUROMINE_SCREEN_REPORT) is compiled in but silent unless the page's address
 # asks for it (kuromine.html?report): the test plays the very files that are shipped. The

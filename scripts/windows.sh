@@ -13,55 +13,10 @@
 # Usage: [KUROMINE_WIN_QT=<folder or .tar.xz>] scripts/windows.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ROOT/scripts/qtcache.sh"
 
 WIN_BUILD_DIR="$ROOT/build-win"
 MSI_BUILD_DIR="$ROOT/build-win-msi"
-QT_CACHE="$ROOT/build-win-qt"
-
-# unpack_qt <archive>: its one folder, unpacked into build-win-qt/ once per archive; prints
-# the folder's name.
-unpack_qt() {
-    local archive=$1 stamp staging folders folder
-    stamp="$QT_CACHE/$(basename "$archive").unpacked"
-    if [ ! -f "$stamp" ] || [ "$archive" -nt "$stamp" ]; then
-        staging="$QT_CACHE/unpacking"
-        rm -rf "$staging" && mkdir -p "$staging"
-        echo "   unpacking $(basename "$archive") into build-win-qt/" >&2
-        tar -xJf "$archive" -C "$staging"
-        folders=("$staging"/*/)
-        [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] ||
-            { echo "$archive does not hold one folder" >&2; exit 1; }
-        folder=$(basename "${folders[0]}")
-        rm -rf "${QT_CACHE:?}/$folder" "$QT_CACHE/$folder.ready"
-        mv "$staging/$folder" "$QT_CACHE/" && rmdir "$staging"
-        touch "$QT_CACHE/$folder.ready"
-        echo "$folder" >"$stamp" # written last: the folder is whole
-    fi
-    cat "$stamp"
-}
-
-# ready_qt: the first Qt in build-win-qt/ that was unpacked or built whole, if any.
-ready_qt() {
-    local ready
-    for ready in "$QT_CACHE"/*.ready; do
-        [ -d "${ready%.ready}" ] && { echo "${ready%.ready}"; return; }
-    done
-    return 0 # none: the caller builds one (the loop's last test must not stop a strict script)
-}
-
-# find_qt: the folder of Qt for Windows to build against.
-find_qt() {
-    local given=${KUROMINE_WIN_QT:-}
-    if [ -n "$given" ] && [ -d "$given" ]; then
-        echo "$given"
-    elif [ -n "$given" ]; then
-        [ -f "$given" ] || { echo "KUROMINE_WIN_QT: no such file or folder: $given" >&2; exit 1; }
-        mkdir -p "$QT_CACHE"
-        echo "$QT_CACHE/$(unpack_qt "$given")"
-    else
-        ready_qt
-    fi
-}
 
 # installer: the program built again to keep the score per user (the tests ran on the portable
 # build; this one differs only in where the score goes), packed by wixl with the ZIP's other
@@ -86,16 +41,7 @@ installer() {
 begun=$SECONDS
 install_packages "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
 
-step "Qt for Windows"
-QT=$(find_qt)
-if [ -z "$QT" ]; then
-    echo "   none given (KUROMINE_WIN_QT) and none in build-win-qt/: building one from source"
-    "$ROOT/scripts/build-win-qt.sh"
-    QT=$(ready_qt)
-fi
-[ -f "$QT/lib/cmake/Qt6/Qt6Config.cmake" ] || { echo "no Qt 6 in $QT" >&2; exit 1; }
-echo "   Qt for Windows: $QT"
-step_done
+use_qt "Qt for Windows" KUROMINE_WIN_QT "$ROOT/build-win-qt" "$ROOT/scripts/build-win-qt.sh"
 
 step "Configuring and building the Windows program in build-win/"
 WIN_CMAKE_OPTIONS=(-G Ninja

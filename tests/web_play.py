@@ -25,18 +25,16 @@ import itertools
 import json
 import os
 import re
-import signal
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+
+from browser import Browser, Server
 
 REPORT = re.compile(r'"(kuromine-screen (shown|hidden) .*)"\s*$')
 HIT, GRAZE = "○", "●"
@@ -53,82 +51,19 @@ def check(condition, message):
         raise Failure(message)
 
 
-class Server:
-    """python3 -m http.server on a free port of 127.0.0.1, ended by its PID."""
-
-    def __init__(self, folder):
-        self.process = subprocess.Popen(
-            [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-             "--directory", str(folder)],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        STARTED.append(self)
-        line = self.process.stdout.readline()
-        found = re.search(r"port (\d+)", line)
-        if not found:
-            self.stop()
-            raise Failure(f"the web server did not start: {line!r}")
-        self.url = f"http://127.0.0.1:{found.group(1)}/"
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.kill()
-
-    def kill(self):
-        self.process.kill()
-        self.process.wait()
-
-
 class Page:
-    """Debian's Chromium, headless, on a new profile; the screen report read off its console."""
+    """The page in a new headless Chromium; the screen report read off its console."""
 
     def __init__(self, profile, storage_refused):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--use-gl=swiftshader",
-                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1024,1000", f"--user-data-dir={profile}"):
-            options.add_argument(flag)
-        if storage_refused:
-            # "Block all site data": IndexedDB refuses to open, as in a private window that
-            # keeps no storage.
-            options.add_experimental_option(
-                "prefs", {"profile.default_content_setting_values.cookies": 2})
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        # ChromeDriver leads a new process group, so that it and the browser it starts can be
-        # ended together by its PID, even when the browser no longer answers.
-        self.service = Service(executable_path="/usr/bin/chromedriver",
-                               popen_kw={"start_new_session": True})
-        STARTED.append(self)
-        self.driver = None
-        try:
-            self.driver = webdriver.Chrome(service=self.service, options=options)
-        except BaseException:
-            self.kill()
-            raise
+        self.browser = Browser(profile, "1024,1000", storage_refused=storage_refused,
+                               console=True, started=STARTED)
+        self.driver = self.browser.driver
         self.windows = {}  # name -> the last report of each window on screen
         self.boxes = []  # message boxes shown, in order
         self.console = []
 
     def quit(self):
-        try:
-            self.driver.quit()
-            self.service.stop()
-        finally:
-            self.kill()
-
-    def kill(self):
-        """Ends whatever is left of ChromeDriver's process group (the browser's helpers)."""
-        process = getattr(self.service, "process", None)
-        if process:
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            process.wait()
+        self.browser.quit()
 
     def open(self, url):
         self.windows.clear()
@@ -415,7 +350,7 @@ def main():
     if args.screens:
         args.screens.mkdir(parents=True, exist_ok=True)
 
-    server = Server(args.site)
+    server = Server(args.site, STARTED)
     page = None
 
     # A browser that stops answering must not hold the test, nor outlive it: where the test

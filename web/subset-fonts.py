@@ -36,7 +36,7 @@ def shown_characters(files):
     return "".join(sorted(c for c in chars if c.isprintable() or c == " "))
 
 
-def cut(source, target, characters):
+def cut(source, characters):
     options = subset.Options()
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
@@ -74,12 +74,12 @@ def main():
     characters = shown_characters(sources)
     (out / "characters.txt").write_text(characters + "\n", encoding="utf-8")
 
-    font = cut(gothic, out / "kuromine-gothic.ttf", characters)
+    font = cut(gothic, characters)
     rename(font, GOTHIC_FAMILY)
     describe(font)
     font.save(out / "kuromine-gothic.ttf")
 
-    font = cut(round_font, out / "motoya-lmaru-subset.ttf", characters)
+    font = cut(round_font, characters)
     describe(font)
     font.save(out / "motoya-lmaru-subset.ttf")
 

@@ -1,13 +1,20 @@
-# Sourced by the scripts that build Qt from Debian's own source (build-win-qt.sh,
-# build-web-qt.sh) after setup.sh; runs nothing itself. Fetching a source package needs deb-src
-# entries in apt's sources: where the machine has none, enable_deb_src says so and adds ones for
-# the archive the machine already uses, in /etc/apt/sources.list.d/kuromine-deb-src.sources
-# (or .list).
+# Sourced by the scripts that build a Qt for a cross build from Debian's own source
+# (build-win-qt.sh, build-web-qt.sh) after setup.sh; runs nothing itself. Fetching a source
+# package needs deb-src entries in apt's sources: where the machine has none, enable_deb_src says
+# so and adds ones for the archive the machine already uses, in
+# /etc/apt/sources.list.d/kuromine-deb-src.sources (or .list).
 #   enable_deb_src                               adds the entries where there are none, saying
 #                                                what and where; refreshes the package lists
 #   fetch_qtbase_source <version> <folder> <log> [dpkg-source option...]
 #                                                Debian's qt6-base <version>, unpacked into
 #                                                <folder>/qtbase
+#   build_qtbase <cache> <suffix> <what> <minutes> <patches> <configure option>...
+#                                                Debian's qt6-base of the host Qt's version,
+#                                                with Debian's patches (<patches> = debian) or as
+#                                                released (released), configured with the
+#                                                options, built and installed into
+#                                                <cache>/qt-<version>-<suffix>, and marked ready
+#                                                for qtcache.sh once whole
 
 # The deb-src entries matching the machine's own deb entries, in the file's own format.
 deb_src_entries() {
@@ -68,4 +75,33 @@ fetch_qtbase_source() {
         echo "Fetching Debian's qt6-base $version failed." >&2
         exit 1
     }
+}
+
+build_qtbase() {
+    local cache=$1 suffix=$2 what=$3 minutes=$4 patches=$5
+    shift 5
+    local version name prefix work shown=${cache#"$ROOT"/} source_options=()
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    name="qt-${version%%+*}-$suffix"
+    prefix="$cache/$name"
+    work="$cache/source"
+    if [ "$patches" = released ]; then source_options=(--skip-patches); fi
+    mkdir -p "$cache"
+
+    step "Fetching Debian's qt6-base $version source"
+    fetch_qtbase_source "$version" "$work" "$cache/source.log" "${source_options[@]}"
+    step_done
+
+    step "Building $what into $shown/$name (about $minutes minutes on 2 cores; log: $shown/build.log)"
+    rm -rf "$prefix" "$cache/$name.ready"
+    mkdir -p "$work/build"
+    (cd "$work/build" && ../qtbase/configure -prefix "$prefix" "$@" &&
+        cmake --build . --parallel "$(nproc)" && cmake --install .) >"$cache/build.log" 2>&1 || {
+        tail -n 40 "$cache/build.log" >&2
+        echo "Building $what failed; the whole log is $shown/build.log" >&2
+        exit 1
+    }
+    rm -rf "$work"
+    touch "$cache/$name.ready" # written last: the folder is whole
+    step_done
 }
