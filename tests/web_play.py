@@ -223,7 +223,7 @@ def play_to_win(page, picture=None):
     raise Failure("no win in ten guesses")
 
 
-def check_title_and_icon(page, server):
+def check_title_and_icon(page):
     check(page.driver.title == "クロミネ", f"the page's title is {page.driver.title!r}")
     icon = page.driver.execute_script(
         "const link = document.querySelector('link[rel=icon]');"
@@ -268,7 +268,7 @@ def close_high_score(page):
 
 def play(page, url, screens):
     page.open(url)
-    check_title_and_icon(page, url)
+    check_title_and_icon(page)
     check_focus_ring(page)
     if screens:
         page.screenshot(page.windows["Form1"]["rect"], screens / "main-start.png")
