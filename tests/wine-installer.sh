@@ -6,8 +6,8 @@
 # the list of installed programs. The program started as the shortcut says shows its window and,
 # played to a win, keeps the score in the player's %APPDATA%\kuromine\kuromine.ini and writes
 # nothing beside itself. Uninstalled quietly, the program's folder, the shortcut, its icon and
-# the entry are gone, and of the files named after the game only the score is still there. A screenshot of the installed game is left in
-# <state dir>/installed.png.
+# the entry are gone, and of the files named after the game only the score is still there. A
+# screenshot of the installed game is left in <state dir>/installed.png.
 # Usage: wine-installer.sh <kuromine-<version>-win64.msi> <kuromine-<version>-win64.zip>
 #                          <version> <state dir>
 set -euo pipefail
