@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Qt for WebAssembly from Debian's own qt6-base source, of the host Qt's version, with
 # Debian's emscripten, into build-web-qt/qt-<version>-wasm/, and marks it ready for
-# scripts/web.sh: about 17 minutes on 2 cores, once. Fetching the source needs deb-src entries in
+# scripts/web.sh: 17 to 24 minutes on 2 cores, once. Fetching the source needs deb-src entries in
 # apt's sources; where the machine has none, it says so and adds ones for the archive the machine
 # already uses (scripts/qtsource.sh).
 # Usage: scripts/build-web-qt.sh
@@ -26,7 +26,7 @@ ln -sfn /usr/share/emscripten/cmake "$EMSDK/upstream/emscripten/cmake"
 # the prebuilt one in the project's shared folder was. Static and single-threaded, without what
 # the game does not use. OpenGL stays on: in Qt 6.4 widgets get a backing store in the browser
 # only through WebGL.
-build_qtbase "$cache" wasm "Qt for WebAssembly" 17 released \
+build_qtbase "$cache" wasm "Qt for WebAssembly" "17 to 24" released \
     -qt-host-path /usr -platform wasm-emscripten -static -release \
     -nomake examples -nomake tests \
     -no-feature-thread -no-feature-network -no-feature-sql -no-feature-printsupport \

@@ -9,7 +9,7 @@
 #                     into build-web-qt/
 #   build-web-qt/     a Qt already there, however it came: unpacked from an archive or built
 #   Debian's source   scripts/build-web-qt.sh builds qt6-base of the host Qt's version with
-#                     Debian's emscripten into build-web-qt/: about 17 minutes on 2 cores, once
+#                     Debian's emscripten into build-web-qt/: 17 to 24 minutes on 2 cores, once
 # KUROMINE_WEB_FULL_FONTS=ON embeds the two fonts whole instead of cut down.
 # Usage: [KUROMINE_WASM_QT=<folder or .tar.xz>] scripts/web.sh
 set -euo pipefail
