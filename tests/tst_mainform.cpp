@@ -31,6 +31,9 @@ private slots:
     void focusRing_data();
     void focusRing();
     void tabOrderAndKeys();
+    void enteringABox_data();
+    void enteringABox();
+    void changingOneDigitAtATimeWithArrows();
     void resizing();
 };
 
@@ -274,6 +277,84 @@ void TestMainForm::tabOrderAndKeys()
     QCOMPARE(collectBoxes([&] { QTest::keyClick(game.lockOn(), Qt::Key_Space); }).value(0).text,
              "1Hit!2Graze!");
     QCOMPARE(game.rows(), "1463:○●●|1463:○●●");
+}
+
+void TestMainForm::enteringABox_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QKeySequence>("keys"); // none: a click into the box
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("afterTyping5");
+
+    // From the keyboard the digit is selected and a typed one replaces it; a click selects
+    // nothing, and the full box refuses the key.
+    const QKeySequence click;
+    QTest::newRow("Right") << "Edit1" << QKeySequence(Qt::Key_Right) << "Edit2" << true << "5";
+    QTest::newRow("Left") << "Edit3" << QKeySequence(Qt::Key_Left) << "Edit2" << true << "5";
+    QTest::newRow("Tab") << "Edit1" << QKeySequence(Qt::Key_Tab) << "Edit2" << true << "5";
+    QTest::newRow("Shift+Tab") << "Edit3" << QKeySequence(Qt::SHIFT | Qt::Key_Tab) << "Edit2"
+                               << true << "5";
+    QTest::newRow("Right from Lock On!")
+        << "Button1" << QKeySequence(Qt::Key_Right) << "Edit1" << true << "5";
+    QTest::newRow("Left from Lock On!")
+        << "Button1" << QKeySequence(Qt::Key_Left) << "Edit4" << true << "5";
+    QTest::newRow("click") << "Edit1" << click << "Edit2" << false << "2";
+}
+
+void TestMainForm::enteringABox()
+{
+    QFETCH(QString, from);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, box);
+    QFETCH(bool, selected);
+    QFETCH(QString, afterTyping5);
+
+    Window game;
+    game.type("1234");
+    QWidget *start = game.get(from);
+    start->setFocus();
+    if (keys.isEmpty())
+        QTest::mouseClick(game.get(box), Qt::LeftButton);
+    else
+        QTest::keyClick(start, keys[0].key(), keys[0].keyboardModifiers());
+    auto *entered = game.get<QLineEdit>(box);
+    QCOMPARE(QApplication::focusWidget(), entered);
+    QCOMPARE(entered->selectedText(), selected ? entered->text() : QString());
+
+    QTest::keyClick(entered, Qt::Key_5);
+    QCOMPARE(entered->text(), afterTyping5);
+}
+
+// Presses each key of `keys` on the control with the focus: R and L are Right and Left, a
+// digit types it, a space is Space; returns the text of the message box they opened.
+static QString pressKeys(const QString &keys)
+{
+    const QList<SeenBox> boxes = collectBoxes([&] {
+        for (QChar key : keys) {
+            QWidget *focus = QApplication::focusWidget();
+            if (key == 'R')
+                QTest::keyClick(focus, Qt::Key_Right);
+            else if (key == 'L')
+                QTest::keyClick(focus, Qt::Key_Left);
+            else
+                QTest::keyClick(focus, key.toLatin1());
+        }
+    });
+    return boxes.value(0).text;
+}
+
+void TestMainForm::changingOneDigitAtATimeWithArrows()
+{
+    Window game; // the answer is 3861
+    // From the first box, each guess changing one digit of the one before, then Lock On!.
+    QStringList answers;
+    for (const char *keys : {"1R4R6R2R ", "R3L ", "RR8LL ", "L1R "}) {
+        answers << pressKeys(keys);
+        game.reactivate();
+    }
+    QCOMPARE(answers, (QStringList{"1Hit!1Graze!", "2Hit!0Graze!", "3Hit!0Graze!", "Bingo!"}));
+    QCOMPARE(game.rows(), "1462:○●|3462:○○|3862:○○○|3861:○○○○");
 }
 
 void TestMainForm::resizing()

@@ -107,6 +107,7 @@ TForm1::TForm1(std::string settingsFile, RandomSource random, QWidget *parent)
         // A Japanese keyboard in full-width mode would turn "1" into "１", which is no digit.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setValidator(new WholeCharacters(box));
+        AutoSelect(box);
         box->installEventFilter(this);
     }
     ui->Button1->installEventFilter(this);
