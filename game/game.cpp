@@ -72,6 +72,13 @@ void Game::BuildMarks()
         Marks += kGrazeMark;
 }
 
+std::string Game::AnswerText() const
+{
+    if (isWin())
+        return "Bingo!";
+    return IntToStr(HitCount) + "Hit!" + IntToStr(GrazeCount) + "Graze!";
+}
+
 std::string Game::GuessText(const GuessTexts &texts)
 {
     return texts[0] + texts[1] + texts[2] + texts[3];

@@ -19,6 +19,10 @@ const char *toString(GuessResult result);
 inline constexpr char kHitMark[] = "○";
 inline constexpr char kGrazeMark[] = "●";
 
+// What the player is told of a guess that repeats a digit, in two lines.
+inline constexpr char kDuplicateMessage[] =
+    "数字が重複しています\r\nもう一度数字を書きなおしてください";
+
 // The history list the game writes its rows into: two columns, guess and marks.
 class HistoryList {
 public:
@@ -45,6 +49,10 @@ public:
 
     // "○" per hit, then "●" per graze, of the last scored guess.
     void BuildMarks();
+
+    // What the player is told of the last scored guess: "Bingo!" for a win, otherwise the hits
+    // and grazes, such as "1Hit!2Graze!".
+    [[nodiscard]] std::string AnswerText() const;
 
     // The four texts joined in position order, such as "1463".
     [[nodiscard]] static std::string GuessText(const GuessTexts &texts);

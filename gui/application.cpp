@@ -2,7 +2,6 @@
 
 #include "gui/look.h"
 #include "gui/messagebox.h"
-#include "gui/screenreport.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -20,7 +19,6 @@ void setUpApplication()
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::WindowText, clWindowText());
     QApplication::setPalette(palette);
-    startScreenReport();
 }
 
 } // namespace kuromine

@@ -1,7 +1,6 @@
 #include "gui/look.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -14,22 +13,11 @@ namespace kuromine {
 
 namespace {
 
-QStringList installedFamilies()
-{
-#ifdef Q_OS_WASM
-    // A page cannot use the machine's fonts: the browser build embeds the stand-ins (web/).
-    QDirIterator fonts(QStringLiteral(":/kuromine/fonts"));
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-#endif
-    return QFontDatabase::families();
-}
-
 // The first of these families that is installed, or none. Each is looked up once: asking for a
 // missing family by name sends Qt searching for substitutes and fallbacks on every new size.
 QString installedFamily(std::initializer_list<const char *> wanted)
 {
-    static const QStringList installed = installedFamilies();
+    static const QStringList installed = QFontDatabase::families();
     for (const char *family : wanted) {
         if (installed.contains(QString::fromUtf8(family)))
             return QString::fromUtf8(family);
@@ -43,7 +31,7 @@ const char *const kGothic = "ＭＳ Ｐゴシック";
 QString gothicFamily()
 {
     static const QString family =
-        installedFamily({kGothic, "MS PGothic", "IPAPGothic", "KuromineGothic"});
+        installedFamily({kGothic, "MS PGothic", "IPAPGothic"});
     return family.isEmpty() ? QString::fromUtf8(kGothic) : family;
 }
 

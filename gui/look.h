@@ -16,9 +16,8 @@ QColor clWindow();     // the system's window (background) colour
 QColor clWindowText(); // the system's text colour
 
 // "ＭＳ Ｐゴシック" for plain texts and "HG丸ｺﾞｼｯｸM-PRO" for headings, at a pixel size. Where the
-// Windows fonts are missing, IPA P Gothic and Motoya L Maru stand in for them (in the browser,
-// the copies the page brings, the gothic as KuromineGothic); where no round font is installed at
-// all, the headings are in the gothic.
+// Windows fonts are missing, IPA P Gothic and Motoya L Maru stand in for them; where no round
+// font is installed at all, the headings are in the gothic.
 QFont gothicFont(int pixelSize);
 QFont roundFont(int pixelSize, bool underline = false);
 

@@ -2,8 +2,9 @@
 # Draws the program icon, the character 数 in pure green on a transparent ground with no blended
 # edge pixels: 32 x 32 into resources/kuromine.png (the icon of every window and of the desktop
 # entry) and resources/kuromine.xpm (compiled into the program: Qt reads XPM without probing its
-# image plugins, a few milliseconds at start-up); the same drawing at 16, 48, 64, 128 and 256
-# pixels into resources/icons/ for the desktop's larger views; and resources/kuromine.ico (the
+# image plugins, a few milliseconds at start-up); the same drawing at 16, 48, 64, 128, 192, 256
+# and 512 pixels into resources/icons/ for the desktop's larger views and the page's (192 and 512
+# for its web app manifest); and resources/kuromine.ico (the
 # Windows executable's) with the 16, 32, 48 and 256 pixel images.
 # Needs ImageMagick and the IPA Gothic font; the results are committed.
 set -euo pipefail
@@ -27,7 +28,7 @@ draw() {
 png="$root/resources/kuromine.png"
 draw 32 "$png"
 mkdir -p "$root/resources/icons"
-for size in 16 48 64 128 256; do
+for size in 16 48 64 128 192 256 512; do
     draw "$size" "$root/resources/icons/kuromine-$size.png"
 done
 icons="$root/resources/icons"

@@ -50,21 +50,28 @@ class Browser:
     """Headless Chromium on the profile folder given (a new one each time: nothing cached).
 
     storage_refused: the profile blocks all site data, so that IndexedDB refuses to open, as in
-    a private window that keeps no storage. console: the page's console can be read."""
+    a private window that keeps no storage. console: the page's console can be read. phone:
+    Chromium's mobile emulation of a phone of that size in CSS pixels (width, height), with
+    touch."""
 
     def __init__(self, profile, window_size, storage_refused=False, console=False,
-                 started=None):
+                 started=None, phone=None):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--use-gl=swiftshader",
-                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--window-size={window_size}",
-                     f"--user-data-dir={profile}"):
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     f"--window-size={window_size}", f"--user-data-dir={profile}"):
             options.add_argument(flag)
         if storage_refused:
             options.add_experimental_option(
                 "prefs", {"profile.default_content_setting_values.cookies": 2})
+        if phone:
+            options.add_experimental_option("mobileEmulation", {
+                "deviceMetrics": {"width": phone[0], "height": phone[1], "pixelRatio": 3,
+                                  "touch": True},
+                "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
+                             "(KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36"})
         if console:
             options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.service = Service(executable_path="/usr/bin/chromedriver",

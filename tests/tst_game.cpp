@@ -75,16 +75,17 @@ void TestGame::scoring_data()
     QTest::addColumn<int>("grazes");
     QTest::addColumn<QString>("marks");
     QTest::addColumn<QString>("hitFlags");
+    QTest::addColumn<QString>("answerText"); // what Lock On! tells
 
     // clang-format off
-    QTest::newRow("worked example") << "3861" << "1463" << 1 << 2 << "○●●" << "..x.";
-    QTest::newRow("all four in place") << "3861" << "3861" << 4 << 0 << "○○○○" << "xxxx";
-    QTest::newRow("answer reversed") << "3861" << "1683" << 0 << 4 << "●●●●" << "....";
-    QTest::newRow("permutation with hits") << "3861" << "3816" << 2 << 2 << "○○●●" << "xx..";
-    QTest::newRow("no common digit") << "3861" << "0247" << 0 << 0 << "" << "....";
-    QTest::newRow("zero in front") << "0472" << "0274" << 2 << 2 << "○○●●" << "x.x.";
-    QTest::newRow("three hits") << "3861" << "3864" << 3 << 0 << "○○○" << "xxx.";
-    QTest::newRow("graze only") << "0472" << "9013" << 0 << 1 << "●" << "....";
+    QTest::newRow("worked example") << "3861" << "1463" << 1 << 2 << "○●●" << "..x." << "1Hit!2Graze!";
+    QTest::newRow("all four in place") << "3861" << "3861" << 4 << 0 << "○○○○" << "xxxx" << "Bingo!";
+    QTest::newRow("answer reversed") << "3861" << "1683" << 0 << 4 << "●●●●" << "...." << "0Hit!4Graze!";
+    QTest::newRow("permutation with hits") << "3861" << "3816" << 2 << 2 << "○○●●" << "xx.." << "2Hit!2Graze!";
+    QTest::newRow("no common digit") << "3861" << "0247" << 0 << 0 << "" << "...." << "0Hit!0Graze!";
+    QTest::newRow("zero in front") << "0472" << "0274" << 2 << 2 << "○○●●" << "x.x." << "2Hit!2Graze!";
+    QTest::newRow("three hits") << "3861" << "3864" << 3 << 0 << "○○○" << "xxx." << "3Hit!0Graze!";
+    QTest::newRow("graze only") << "0472" << "9013" << 0 << 1 << "●" << "...." << "0Hit!1Graze!";
     // clang-format on
 }
 
@@ -96,6 +97,7 @@ void TestGame::scoring()
     QFETCH(int, grazes);
     QFETCH(QString, marks);
     QFETCH(QString, hitFlags);
+    QFETCH(QString, answerText);
 
     Game game = gameWithAnswer(answer);
     QCOMPARE(toString(game.EvaluateGuess(texts(guess))), "Scored");
@@ -108,6 +110,7 @@ void TestGame::scoring()
     QCOMPARE(flags, hitFlags);
     game.BuildMarks();
     QCOMPARE(QString::fromStdString(game.marks()), marks);
+    QCOMPARE(QString::fromStdString(game.AnswerText()), answerText);
 }
 
 void TestGame::duplicateChangesNothing_data()

@@ -1,45 +1,51 @@
 #!/usr/bin/python3
-"""Plays the browser build in headless Chromium as a person would, from a server on 127.0.0.1.
+"""Plays the page in headless Chromium as a player would, from a server on 127.0.0.1, and reads
+what it shows from the page's own DOM and Chromium's accessibility tree.
 
-Usage: web_play.py --site <folder with kuromine.html> [--screens <folder>] [--storage-refused]
+Usage: web_play.py --site <built page> --layouts <resources folder> --axe <axe.min.js>
+                   [--screens <folder>]
 
-Keys and clicks go to the page as a player's would (through ChromeDriver and the DevTools input
-events); what the page shows is read from the program's screen report (the page opened as
-kuromine.html?report), which tells each window's texts and places on the console. The test works
-out the hidden number from the answers alone, as a player does.
+Each phase in a browser with a new profile:
+  desktop  the title, icon and manifest; every control of the four windows where its layout puts
+           it (scale 1, within 1 px); the keys as a player uses them: the focus ring, Tab, a box
+           entered from the keyboard selects its digit and a click does not, Enter in a box
+           presses nothing, the menu by its keys; a game won by keys, each answer box read and
+           closed with Enter, Space or Escape; the score kept over a reload, shown by the high
+           score window, cleared; the rules and version windows; axe-core with no violation in
+           each state and the accessibility tree's names; two tabs winning at once keep the
+           better score; a new version of the page replaces the old one's cache whole; then,
+           with the server stopped, a game played offline; and 終了.
+  refused  the browser refuses the site's storage: a win reports that kuromine.ini cannot be
+           written, and the game stays un-won.
+  phone    a 390 x 844 touch screen: nothing wider than the screen, every target at least
+           24 x 24 px, the windows on the screen, a game won by taps.
 
-With a fresh browser profile it checks the page's title and icon, the focus ring, a guess and its
-answer box and history row, a game won, the score shown in the high score window after a reload,
-cleared to 10000 and still so after another reload, and the rules and version windows opening
-and closing. With --storage-refused the profile blocks the site's storage, and a won game must
-report that the score cannot be written, and stay un-won.
-
-The server and the browser are ended by the PIDs the test started them with: ChromeDriver leads a
-process group of its own, which holds the browser it starts.
+The page is served from a copy of the site (the version phase changes it). The server and the
+browsers are ended by the PIDs the test started them with (tests/browser.py).
 """
 
 import argparse
-import base64
 import faulthandler
 import itertools
-import json
 import os
 import re
+import shutil
 import sys
 import tempfile
 import threading
 import time
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser import Browser, Server
 
-REPORT = re.compile(r'"(kuromine-screen (shown|hidden) .*)"\s*$')
 HIT, GRAZE = "○", "●"
-# What the test has started, for the watchdog to end: each has kill().
-STARTED = []
+DUPLICATE = "数字が重複しています\nもう一度数字を書きなおしてください"
+STARTED = []  # what the test has started, for the watchdog to end: each has kill()
 
 
 class Failure(Exception):
@@ -52,113 +58,130 @@ def check(condition, message):
 
 
 class Page:
-    """The page in a new headless Chromium; the screen report read off its console."""
+    """One tab of the browser, and what a player does there and sees."""
 
-    def __init__(self, profile, storage_refused):
-        self.browser = Browser(profile, "1024,1000", storage_refused=storage_refused,
-                               console=True, started=STARTED)
-        self.driver = self.browser.driver
-        self.windows = {}  # name -> the last report of each window on screen
-        self.boxes = []  # message boxes shown, in order
-        self.console = []
+    def __init__(self, browser, axe):
+        self.browser = browser
+        self.driver = browser.driver
+        self.axe = axe
 
-    def quit(self):
-        self.browser.quit()
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
 
-    def open(self, url):
-        self.windows.clear()
-        self.driver.get(url)
-        self.wait(lambda: "Form1" in self.windows, 180, "the main window did not appear")
+    def js_async(self, script, *args):
+        return self.driver.execute_async_script(script, *args)
 
-    def reload(self):
-        self.windows.clear()
-        self.driver.refresh()
-        self.wait(lambda: "Form1" in self.windows, 180, "the main window did not appear again")
-
-    def read_console(self):
-        for entry in self.driver.get_log("browser"):
-            message = entry["message"]
-            self.console.append(message)
-            found = REPORT.search(message)
-            if not found:
-                continue
-            line = json.loads('"' + found.group(1) + '"')
-            _, what, body = line.split(" ", 2)
-            report = json.loads(body)
-            key = report["name"] or report["title"] or report.get("class", "")
-            if what == "hidden":
-                self.windows.pop(key, None)
-            else:
-                if report["class"] == "QMessageBox" and key not in self.windows:
-                    self.boxes.append(report)
-                self.windows[key] = report
-
-    def wait(self, condition, seconds, message):
+    def wait(self, condition, message, seconds=20):
         end = time.monotonic() + seconds
-        while True:
-            self.read_console()
-            if condition():
-                return
-            failed = [m for m in self.console if "Uncaught" in m]
-            if failed or time.monotonic() > end:
-                shown = "; ".join(
-                    f"{w['class']} {w['title']!r} active={w['active']} focus="
-                    f"{next((c['name'] for c in w['controls'] if c['focus']), None)}"
-                    for w in self.windows.values())
-                errors = "\n".join(m[:300] for m in failed)
-                raise Failure(f"{message}\non screen: {shown}\n{errors}")
-            time.sleep(0.1)
+        while not condition():
+            if time.monotonic() > end:
+                raise Failure(f"{message} (the focus is on {self.focus()})")
+            time.sleep(0.05)
 
-    # What the report says.
-    def control(self, window, name):
-        for control in self.windows[window]["controls"]:
-            if control["name"] == name:
-                return control
-        raise Failure(f"{window} shows no {name}")
+    def open(self, url=None):
+        if url:
+            self.driver.get(url)
+        else:
+            self.driver.refresh()
+        self.wait(lambda: self.js("const f = document.getElementById('Form1');"
+                                  "return !!f && !f.hasAttribute('aria-busy');"),
+                  "the game did not begin", 60)
 
+    # What the page shows.
     def focus(self):
-        for control in self.windows["Form1"]["controls"]:
-            if control["focus"]:
-                return control["name"]
-        return None
+        return self.js("const e = document.activeElement; return e && (e.id || e.tagName);")
 
-    def open_box(self):
-        return next((w for w in self.windows.values() if w["class"] == "QMessageBox"), None)
+    def enabled(self, ident):
+        return self.js("return !document.getElementById(arguments[0]).disabled;", ident)
+
+    def shown(self, ident):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return !!e && (e.open ?? !e.hidden) && e.getClientRects().length > 0;",
+                       ident)
+
+    def text(self, ident):
+        return self.js("return document.getElementById(arguments[0]).textContent;", ident)
+
+    def values(self):
+        return "".join(self.js(
+            "return [1, 2, 3, 4].map(i => document.getElementById('Form1-Edit' + i).value);"))
+
+    def selection(self, ident):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return [e.selectionStart, e.selectionEnd];", ident)
+
+    def rows(self):
+        """The history: each row's guess, marks and the marks in words."""
+        return self.js("""
+            return [...document.querySelectorAll('#Form1-StringGrid1 tbody tr')].map((tr) => {
+              const words = document.getElementById(tr.cells[1].getAttribute('aria-describedby'));
+              return [tr.cells[0].textContent, tr.cells[1].firstChild?.nodeValue ?? '',
+                      words ? words.textContent : ''];
+            });""")
+
+    def box(self):
+        """The open message box: its text, whether it is the error report, where the focus is."""
+        return self.js("""
+            const box = document.getElementById('MessageBox');
+            return box.open && box.matches(':modal') ? {
+              text: document.getElementById('MessageBox-text').textContent,
+              error: box.classList.contains('error'),
+              icon: getComputedStyle(box.querySelector('.error-icon')).display !== 'none',
+              focus: document.activeElement.closest('#MessageBox') !== null &&
+                     document.activeElement.textContent} : null;""")
+
+    def settings_file(self):
+        """The settings file's text as the page's storage holds it, or None."""
+        return self.js_async("""
+            const done = arguments[arguments.length - 1];
+            const open = indexedDB.open('kuromine', 1);
+            open.onupgradeneeded = () => open.result.createObjectStore('files');
+            open.onerror = () => done('refused');
+            open.onsuccess = () => {
+              const read = open.result.transaction('files').objectStore('files').get('kuromine.ini');
+              read.onsuccess = () => {
+                open.result.close();
+                done(read.result ? new TextDecoder().decode(read.result) : null);
+              };
+            };""")
 
     # A player's hands.
-    def click(self, rect):
-        x, y = rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
-        for kind in ("mousePressed", "mouseReleased"):
-            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
-
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
 
-    def select_all(self):
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(
-            Keys.CONTROL).perform()
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
-    def screen_rect(self, rect):
-        """A window's rectangle with a margin, as far as the page reaches."""
-        x, y = max(rect[0] - 8, 0), max(rect[1] - 8, 0)
-        return [x, y, rect[0] + rect[2] + 8 - x, rect[1] + rect[3] + 8 - y]
+    def click(self, ident):
+        self.driver.find_element(By.ID, ident).click()
 
-    def screenshot(self, rect, path):
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
-            "format": "png", "clip": {"x": rect[0], "y": rect[1], "width": rect[2],
-                                      "height": rect[3], "scale": 1}})
-        Path(path).write_bytes(base64.b64decode(shot["data"]))
+    def tap(self, ident):
+        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.x + r.width / 2, r.y + r.height / 2];", ident)
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                        {"type": kind, "touchPoints": points})
 
-    def menu(self, title, item):
-        """Opens the menu bar's `title` and clicks its `item`."""
-        bar = next(c for c in self.windows["Form1"]["controls"] if c["class"] == "QMenuBar")
-        entry = next(i for i in bar["items"] if i["text"] == title)
-        self.click(entry["rect"])
-        self.wait(lambda: any(w["class"] == "QMenu" for w in self.windows.values()), 20,
-                  f"the menu {title} did not open")
-        menu = next(w for w in self.windows.values() if w["class"] == "QMenu")
-        self.click(next(i for i in menu["items"] if i["text"] == item)["rect"])
+    def screenshot(self, ident, path):
+        if path:
+            self.driver.find_element(By.ID, ident).screenshot(str(path))
+
+    # The page's checkers.
+    def no_axe_violations(self, state):
+        if not self.js("return typeof axe !== 'undefined';"):
+            self.js(self.axe)
+        violations = self.js_async("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ['violations'] }).then((result) => done(
+              result.violations.map((v) => `${v.id} (${v.impact}): ` +
+                v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+        check(not violations, f"axe-core, {state}: " + "; ".join(violations))
+
+    def accessibility_tree(self):
+        """(role, name, description) of every node Chromium gives assistive technology."""
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""),
+                 n.get("description", {}).get("value", "")) for n in nodes if not n["ignored"]]
 
 
 def marks(guess, answer):
@@ -166,195 +189,488 @@ def marks(guess, answer):
     return hits, sum(g in answer for g in guess) - hits
 
 
-def play_guess(page, digits, picture=None):
-    """Types the four digits, presses Lock On! and reads and closes the answer box (its picture
-    taken first, when asked)."""
-    shown = len(page.boxes)
-    page.wait(lambda: page.windows["Form1"]["active"] and page.focus() is not None, 20,
-              "the main window does not have the keys")
-    if page.focus() == "Button1":
-        page.keys(Keys.ARROW_RIGHT)  # the ring leads on to the first box
-        page.wait(lambda: page.focus() == "Edit1", 20, "Right did not lead to the first box")
-    for digit in digits:
-        page.select_all()
-        page.keys(digit, Keys.ARROW_RIGHT)
-    page.wait(lambda: page.focus() == "Button1", 20, "Right did not lead to Lock On!")
-    page.wait(lambda: [page.control("Form1", f"Edit{i}")["text"] for i in range(1, 5)]
-              == list(digits), 20, f"the boxes do not show {digits}")
-    history = page.control("Form1", "StringGrid1")["rows"]
-    page.keys(Keys.SPACE)
-    page.wait(lambda: len(page.boxes) > shown and page.open_box(), 30, "no answer box")
-    box = page.open_box()
-    check(box["modal"], "the answer box is not modal")
-    # Lock On! waits at its box: the guess's row comes only once the box is closed.
-    time.sleep(0.3)
-    page.read_console()
-    check(page.control("Form1", "StringGrid1")["rows"] == history,
-          "the history changed while the answer box was open: the box did not wait")
-    text = next(c["text"] for c in box["controls"] if c["name"] == "qt_msgbox_label")
-    ok = next(c for c in box["controls"] if c["class"] == "QPushButton")
-    if picture:
-        page.screenshot(page.screen_rect(box["rect"]), picture)
-    shown = len(page.boxes)
-    page.click(ok["rect"])
-    # Closed: no box on screen, or another box since (the error report after Bingo!).
-    page.wait(lambda: page.open_box() is None or len(page.boxes) > shown, 20,
-              f"the box {text!r} did not close")
-    return text
-
-
-def play_to_win(page, picture=None):
-    """Plays as a player who keeps only the numbers that fit every answer so far; the first
-    answer box's picture is taken, when asked."""
+def play_to_win(lock_on):
+    """Plays as a player who keeps only the numbers that fit every answer so far; `lock_on`
+    enters a guess and returns what the answer box said. Returns the count and the answer."""
     candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
     for count in range(1, 11):
         guess = candidates[0]
-        text = play_guess(page, guess, picture if count == 1 else None)
+        text = lock_on(guess)
         if text == "Bingo!":
             return count, guess
         found = re.fullmatch(r"(\d)Hit!(\d)Graze!", text)
         check(found, f"an answer box says {text!r}")
         answer = (int(found.group(1)), int(found.group(2)))
-        # The row in the history shows the same answer in marks.
-        row = [guess, HIT * answer[0] + GRAZE * answer[1]]
-        page.wait(lambda: row in page.control("Form1", "StringGrid1")["rows"], 20,
-                  f"the history has no row {row}")
         candidates = [c for c in candidates if marks(guess, c) == answer]
     raise Failure("no win in ten guesses")
 
 
-def check_title_and_icon(page):
+class KeyPlayer:
+    """Enters guesses with keys only, as a player at a keyboard: from Lock On! Right leads to the
+    first box, whose digit is selected, a digit replaces it, Right to the next; Space presses
+    Lock On!. The answer box is closed in turn with Enter, Space and Escape."""
+
+    def __init__(self, page):
+        self.page = page
+        self.closing = itertools.cycle([Keys.ENTER, Keys.SPACE, Keys.ESCAPE])
+
+    def __call__(self, guess, before_closing=None):
+        page = self.page
+        if page.focus() == "Form1-Button1":
+            page.keys(Keys.ARROW_RIGHT)
+        page.wait(lambda: page.focus() == "Form1-Edit1", "the keys do not lead to the first box")
+        for digit in guess:
+            page.keys(digit, Keys.ARROW_RIGHT)
+        check(page.values() == guess, f"the boxes hold {page.values()}, not {guess}")
+        check(page.focus() == "Form1-Button1", "Right from the fourth box is not Lock On!")
+        rows = page.rows()
+        page.keys(Keys.SPACE)
+        page.wait(lambda: page.box(), f"no answer box for {guess}")
+        box = page.box()
+        check(box["focus"] == "OK", "the answer box's OK button does not have the focus")
+        check(page.rows() == rows, "the history changed while the answer box was open")
+        if before_closing:
+            before_closing(box["text"])
+        page.keys(next(self.closing))
+        page.wait(lambda: page.box() is None or page.box()["error"], "the answer box stays open")
+        return box["text"]
+
+
+# The desktop phase.
+def check_page(page):
     check(page.driver.title == "クロミネ", f"the page's title is {page.driver.title!r}")
-    icon = page.driver.execute_script(
-        "const link = document.querySelector('link[rel=icon]');"
-        "return link ? fetch(link.href).then(r => r.ok ? r.arrayBuffer() : null)"
-        ".then(b => b ? Array.from(new Uint8Array(b).slice(0, 8)) : null) : null;")
-    check(icon == [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A],
-          "the page's icon is no PNG it can load")
-    check(page.windows["Form1"]["title"] == "クロミネ", "the main window is not クロミネ")
+    check(page.js("return document.documentElement.lang;") == "ja", "the page's language is not ja")
+    manifest = page.js_async("""
+        const done = arguments[arguments.length - 1];
+        fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
+          .then(done, () => done(null));""")
+    check(manifest and manifest["name"] == "クロミネ" and manifest["lang"] == "ja"
+          and manifest["theme_color"] == "#008000", f"the manifest is {manifest}")
+    sizes = sorted(icon["sizes"] for icon in manifest["icons"])
+    check(sizes == ["192x192", "512x512"], f"the manifest's icons are {sizes}")
+    for icon in manifest["icons"] + [{"src": "icons/kuromine-16.png", "sizes": "16x16"}]:
+        width = page.js_async("""
+            const done = arguments[arguments.length - 1];
+            const image = new Image();
+            image.onload = () => done(image.naturalWidth);
+            image.onerror = () => done(0);
+            image.src = arguments[0];""", icon["src"])
+        check(f"{width}x{width}" == icon["sizes"], f"{icon['src']} is {width} pixels wide")
 
 
-def check_focus_ring(page):
-    # Keys and where they lead from the first box, which has the focus at the start.
-    steps = [
-        ((Keys.ARROW_LEFT,), "Button1"),  # the ring: Left from the first box to Lock On!
-        ((Keys.ARROW_RIGHT,), "Edit1"),
-        ((Keys.ARROW_RIGHT,), "Edit2"),
-        ((Keys.ARROW_LEFT,), "Edit1"),
-        ((Keys.TAB,), "Edit2"),
-        ((Keys.SHIFT, Keys.TAB), "Edit1"),
-    ]
-    page.wait(lambda: page.focus() == "Edit1", 20, "the first box has no focus at the start")
+def designed_boxes(layouts):
+    """Every control's box as its window's layout gives it, by element id, with the window's
+    client area or panel it is placed in; labels may be wider (sized to their text)."""
+    boxes = {}
+    for name in ("mainform", "hiscore", "HelpDesk", "rule"):
+        top = ET.parse(layouts / f"{name}.ui").getroot().find("widget")
+
+        def walk(widget, parent):
+            for child in widget.findall("widget"):
+                rect = child.find("property[@name='geometry']/rect")
+                kind = child.get("class")
+                if kind in ("QMenuBar", "QMenu"):
+                    continue
+                if kind == "QWidget":  # the main window's central widget
+                    walk(child, parent)
+                    continue
+                box = [int(rect.find(k).text) for k in ("x", "y", "width", "height")]
+                ident = f"{top.get('name')}-{child.get('name')}"
+                boxes[ident] = (parent, box, kind == "QLabel")
+                walk(child, ident)
+        walk(top, f"{top.get('name')}-client")
+    # As the main window's FormCreate places the boxes.
+    for i, left in enumerate([6, 46, 86, 126]):
+        boxes[f"Form1-Edit{i + 1}"] = ("Form1-client", [left, 10, 28, 32], False)
+    return boxes
+
+
+def check_layout(page, layouts):
+    """At scale 1 every control lies where its layout puts it, within a pixel."""
+    boxes = designed_boxes(layouts)
+    for window in ("Form2", "AboutBox", "Form3"):
+        page.js("document.getElementById(arguments[0]).show();", window)
+    page.js("for (const w of document.querySelectorAll('.window')) w.style.setProperty('--u', '1px');")
+    try:
+        for ident, (parent, (x, y, w, h), label) in boxes.items():
+            got = page.js("""
+                const [e, p] = [arguments[0], arguments[1]].map((i) => document.getElementById(i)
+                  .getBoundingClientRect());
+                return [e.x - p.x, e.y - p.y, e.width, e.height];""", ident, parent)
+            near = lambda a, b: abs(a - b) <= 1
+            check(near(got[0], x) and near(got[1], y) and near(got[3], h)
+                  and (got[2] >= w - 1 if label else near(got[2], w)),
+                  f"{ident} is at {[round(v, 1) for v in got]}, laid out at {[x, y, w, h]}")
+    finally:
+        page.js("for (const w of document.querySelectorAll('.window')) w.style.removeProperty('--u');"
+                "for (const d of document.querySelectorAll('dialog')) d.close();")
+        page.click("Form1-Edit1")
+    print(f"   {len(boxes)} controls where their layouts put them, within 1 px")
+
+
+def check_keys(page):
+    """The focus ring, Tab, and what typing does in a box entered each way."""
+    page.wait(lambda: page.focus() == "Form1-Edit1", "the first box has no focus at the start")
+    steps = [((Keys.ARROW_LEFT,), "Form1-Button1"), ((Keys.ARROW_RIGHT,), "Form1-Edit1"),
+             ((Keys.ARROW_RIGHT,), "Form1-Edit2"), ((Keys.ARROW_LEFT,), "Form1-Edit1"),
+             ((Keys.TAB,), "Form1-Edit2"), ((Keys.SHIFT, Keys.TAB), "Form1-Edit1"),
+             ((Keys.SHIFT, Keys.TAB), "Form1-M1"), ((Keys.TAB,), "Form1-Edit1")]
     for keys, expected in steps:
         if keys[0] == Keys.SHIFT:
-            ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
-                Keys.SHIFT).perform()
+            page.chord(Keys.SHIFT, Keys.TAB)
         else:
             page.keys(*keys)
-        page.wait(lambda: page.focus() == expected, 20,
-                  f"after {keys!r} the focus is on {page.focus()}, not {expected}")
+        page.wait(lambda: page.focus() == expected, f"{keys!r} did not lead to {expected}")
+
+    # Four digits typed, moving on with Right; then each way into the second box.
+    for digit in "1234":
+        page.keys(digit, Keys.ARROW_RIGHT)
+    check(page.values() == "1234", f"typed 1234, the boxes hold {page.values()}")
+    for way, start in (("Right", "Form1-Edit1"), ("Left", "Form1-Edit3"), ("Tab", "Form1-Edit1"),
+                       ("Shift+Tab", "Form1-Edit3"), ("click", "Form1-Edit1")):
+        page.click(start)
+        if way == "click":
+            page.click("Form1-Edit2")
+        elif way == "Shift+Tab":
+            page.chord(Keys.SHIFT, Keys.TAB)
+        else:
+            page.keys({"Right": Keys.ARROW_RIGHT, "Left": Keys.ARROW_LEFT, "Tab": Keys.TAB}[way])
+        page.wait(lambda: page.focus() == "Form1-Edit2", f"{way} did not lead to the second box")
+        selected = page.selection("Form1-Edit2") == [0, 1]
+        check(selected == (way != "click"), f"entered by {way}, the second box's digit is "
+              f"{'' if selected else 'not '}selected")
+        page.keys("5")
+        value = page.js("return document.getElementById('Form1-Edit2').value;")
+        check(value == ("5" if way != "click" else "2"),
+              f"after {way} and 5 the second box holds {value!r}")
+        page.js("document.getElementById('Form1-Edit2').value = '2';")
+
+    # Enter in a box presses nothing; Enter on Lock On! presses it.
+    page.click("Form1-Edit4")
+    page.keys(Keys.ENTER)
+    time.sleep(0.5)
+    check(page.box() is None and page.rows()[0][0] == "", "Enter in a box pressed Lock On!")
+    page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
+    page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
+    page.keys(Keys.ESCAPE)
+    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
+              "after the box the focus is not back on Lock On!")
+    check(page.rows()[0][0] == "1234", f"the first row is {page.rows()[0]}")
+    # Restart is not on yet; a duplicate counts nothing.
+    page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
+    check(page.values() == "1231", "the fourth box did not take 1")
+    page.keys(Keys.SPACE)
+    page.wait(lambda: page.box(), "a duplicate opened no box")
+    check(page.box()["text"] == DUPLICATE, f"a duplicate says {page.box()['text']!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the duplicate's box stays open")
+    check(len(page.rows()) == 1, "a duplicate added a row")
+    print("   the focus ring, Tab, typing over a digit, Enter and Space as on the desktop")
 
 
-def high_score_shown(page):
-    page.menu("メニュー(&M)", "ハイスコア(&H)")
-    page.wait(lambda: "Form2" in page.windows, 20, "the high score window did not open")
-    return page.control("Form2", "Label2")["text"]
+def check_menu_keys(page):
+    """The menu by its keys: Alt+M, the arrows, Escape; an item's access key."""
+    page.click("Form1-Edit3")
+    page.chord(Keys.ALT, "m")
+    page.wait(lambda: page.focus() == "Form1-H1", "Alt+M did not open メニュー at ハイスコア")
+    page.keys(Keys.ARROW_DOWN)
+    check(page.focus() == "Form1-Exit1", "Down in メニュー did not lead to 終了")
+    page.keys(Keys.ARROW_RIGHT)
+    check(page.focus() == "Form1-R1", "Right did not open ヘルプ at ルール")
+    check(not page.shown("Form1-M1-items"), "メニュー stays open beside ヘルプ")
+    page.keys(Keys.ESCAPE)
+    check(page.focus() == "Form1-Help1" and not page.shown("Form1-Help1-items"),
+          "Escape did not close ヘルプ back to the menu bar")
+    page.keys(Keys.ESCAPE)
+    page.wait(lambda: page.focus() == "Form1-Edit3", "Escape did not give the focus back")
+    page.chord(Keys.ALT, "h")
+    page.wait(lambda: page.focus() == "Form1-R1", "Alt+H did not open ヘルプ")
+    page.keys("v")
+    page.wait(lambda: page.shown("AboutBox") and page.focus() == "AboutBox-OKButton",
+              "V in ヘルプ did not open the version window at its OK button")
+    check(page.text("AboutBox-Version") == "Version1.0.0.0", "the version window's version")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: not page.shown("AboutBox") and page.focus() == "Form1-Edit3",
+              "OK did not close the version window back to the game")
+    print("   the menu by its keys")
 
 
-def close_high_score(page):
-    page.click(page.control("Form2", "Button2")["rect"])  # 閉じる
-    page.wait(lambda: "Form2" not in page.windows, 20, "the high score window did not close")
+def high_score(page, keys=True):
+    if keys:
+        page.chord(Keys.ALT, "m")
+        page.wait(lambda: page.focus() == "Form1-H1", "Alt+M did not open メニュー")
+        page.keys("h")
+    else:
+        page.click("Form1-M1")
+        page.click("Form1-H1")
+    page.wait(lambda: page.shown("Form2") and page.focus() == "Form2-Button1",
+              "ハイスコア opened no high score window")
+    return page.text("Form2-Label2")
 
 
-def play(page, url, screens):
+def check_accessibility_tree(page, row):
+    nodes = page.accessibility_tree()
+    named = {(role, name) for role, name, _ in nodes}
+    for expected in [("main", ""), ("heading", "クロミネ"), ("table", "これまでの予想"),
+                     ("button", "Lock On!"), ("button", "Restart!"), ("menubar", "メニュー バー"),
+                     ("menuitem", "メニュー(M)"), ("menuitem", "ヘルプ(H)")] + [
+                        ("textbox", f"{i} つ目の数字") for i in range(1, 5)]:
+        check(expected in named, f"the accessibility tree has no {expected}")
+    guess, marks_shown, words = row
+    check(("cell", marks_shown, words) in nodes,
+          f"the accessibility tree has no cell {marks_shown!r} described {words!r}")
+
+
+def play_desktop(page, url, layouts, screens, server, site):
     page.open(url)
-    check_title_and_icon(page)
-    check_focus_ring(page)
-    if screens:
-        page.screenshot(page.windows["Form1"]["rect"], screens / "main-start.png")
+    check_page(page)
+    page.no_axe_violations("main window at the start")
+    check_layout(page, layouts)
+    check_keys(page)
+    check_menu_keys(page)
 
-    count, answer = play_to_win(page, screens / "box.png" if screens else None)
-    page.wait(lambda: [answer, HIT * 4] in page.control("Form1", "StringGrid1")["rows"], 20,
-              "the winning row is not in the history")
-    page.wait(lambda: not page.control("Form1", "Button1")["enabled"] and
-              page.control("Form1", "Button2")["enabled"], 20,
-              "after the win Lock On! is not off and Restart! on")
-    print(f"   won in {count} guesses ({answer})")
-    if screens:
-        page.screenshot(page.windows["Form1"]["rect"], screens / "main.png")
+    player = KeyPlayer(page)
+    page.click("Form1-Edit4")
+    page.keys(Keys.ARROW_RIGHT)  # to Lock On!
 
-    page.reload()
-    shown = high_score_shown(page)
-    check(shown == str(count), f"after a reload the high score window shows {shown}, not {count}")
-    if screens:
-        page.screenshot(page.windows["Form2"]["rect"], screens / "hiscore.png")
-    page.click(page.control("Form2", "Button1")["rect"])  # ハイスコアのクリア
-    close_high_score(page)
-    shown = high_score_shown(page)
-    check(shown == "10000", f"after clearing, the high score window shows {shown}")
-    close_high_score(page)
-    page.reload()
-    shown = high_score_shown(page)
-    check(shown == "10000", f"after clearing and a reload, the high score window shows {shown}")
-    close_high_score(page)
+    def first_box(text):
+        page.no_axe_violations("an answer box open")
+        check(("alertdialog", "クロミネ", text) in page.accessibility_tree(),
+              "the answer box is no alert dialog named クロミネ described by its text")
+        page.screenshot("MessageBox", screens and screens / "box.png")
+
+    rows_before = len([r for r in page.rows() if r[0]])
+    count, answer = play_to_win(lambda guess: player(
+        guess, first_box if len(page.rows()) == rows_before + 1 else None))
+    count += rows_before  # the guess of the key checks counts too
+    page.wait(lambda: page.enabled("Form1-Button2"), "the win did not end")
+    rows = page.rows()
+    check(rows[-1] == [answer, HIT * 4, "4 ヒット 0 グレイズ"], f"the last row is {rows[-1]}")
+    check(all(r[2] == f"{r[1].count(HIT)} ヒット {r[1].count(GRAZE)} グレイズ" for r in rows),
+          f"the rows' marks are not told in words: {rows}")
+    check(not page.enabled("Form1-Button1") and page.enabled("Form1-Button2"),
+          "after the win Lock On! is not off and Restart! on")
+    check(page.focus() == "Form1-Button2", "the focus did not pass from Lock On! to Restart!")
+    check(page.settings_file() == f"[Best]\r\nScore={count}\r\n",
+          f"the storage holds {page.settings_file()!r}")
+    check_accessibility_tree(page, rows[0])
+    page.no_axe_violations("main window after a win")
+    print(f"   won in {count} guesses ({answer}) with keys only")
+    page.screenshot("Form1", screens and screens / "main.png")
+
+    # Kept over a reload; cleared to 10000, still so after another.
+    page.open()
+    shown = high_score(page)
+    check(shown == str(count), f"after a reload the high score window shows {shown}")
+    check(("status", "", "ハイスコアの回数") in page.accessibility_tree(),
+          "the high score is not told as its number")
+    page.no_axe_violations("the high score window")
+    page.screenshot("Form2", screens and screens / "hiscore.png")
+    page.click("Form2-Button1")
+    page.wait(lambda: page.settings_file() == "[Best]\r\nScore=10000\r\n", "the clear wrote nothing")
+    check(page.text("Form2-Label2") == str(count), "the clear changed the number shown at once")
+    page.click("Form2-Button2")
+    page.wait(lambda: not page.shown("Form2"), "閉じる did not close the high score window")
+    page.open()
+    check(high_score(page, keys=False) == "10000", "after clearing and a reload, not 10000")
+    page.keys(Keys.ESCAPE)
+    page.wait(lambda: not page.shown("Form2"), "Escape did not close the high score window")
     print(f"   high score {count} shown after a reload; cleared, 10000 after another")
 
-    for menu, item, name, picture in (("ヘルプ(&H)", "ルール(&R)", "Form3", "rule.png"),
-                                      ("ヘルプ(&H)", "バージョン情報(&V)", "AboutBox", "about.png")):
-        page.menu(menu, item)
-        page.wait(lambda: name in page.windows, 20, f"{item} opened no window")
-        window = page.windows[name]
-        if screens:
-            page.screenshot(window["rect"], screens / picture)
-        buttons = [c for c in window["controls"] if c["class"] == "QPushButton"]
-        if buttons:
-            page.click(buttons[0]["rect"])
-        else:
-            # The close button at the right of the title bar the page draws.
-            x, y, w, _ = window["rect"]
-            page.click([x + w - 22, y + 4, 16, 16])
-        page.wait(lambda: name not in page.windows, 20, f"the window of {item} did not close")
-    print("   the rules and version windows opened and closed")
+    # The rules and version windows, from the menu by mouse; closed by the caption's button.
+    for item, window, picture in (("Form1-R1", "Form3", "rule.png"),
+                                  ("Form1-About1", "AboutBox", "about.png")):
+        page.click("Form1-Help1")
+        page.click(item)
+        page.wait(lambda: page.shown(window), f"{item} opened no window")
+        page.no_axe_violations(f"the window {window}")
+        page.screenshot(window, screens and screens / picture)
+        page.click(f"{window}-close")
+        page.wait(lambda: not page.shown(window), f"the caption's button did not close {window}")
+    print("   the rules and version windows opened from the menu and closed")
+
+    check_two_tabs(page, url)
+    check_new_version(page, site)
+    check_offline(page, server)
+    page.click("Form1-M1")
+    page.click("Form1-Exit1")
+    page.wait(lambda: page.shown("ended") and not page.shown("Form1"), "終了 did not end the game")
+    page.no_axe_violations("the game ended")
+    print("   終了 ends the game and offers a new one")
+
+
+def check_two_tabs(page, url):
+    """Tab A holds the storage while tab B records a win: B waits, then keeps A's better score."""
+    driver = page.driver
+    tab_a = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    tab_b = driver.current_window_handle
+    page.open(url)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)  # to Lock On!
+
+    def hold_in_a(text):
+        if text != "Bingo!":
+            return
+        driver.switch_to.window(tab_a)
+        page.js_async("""
+            const done = arguments[arguments.length - 1];
+            const open = indexedDB.open('kuromine', 1);
+            open.onsuccess = () => {
+              const files = open.result.transaction('files', 'readwrite').objectStore('files');
+              const end = performance.now() + 2000;
+              const hold = () => {
+                if (performance.now() < end) {
+                  files.get('kuromine.ini').onsuccess = hold;
+                } else {
+                  files.put(new TextEncoder().encode('[Best]\\r\\nScore=1\\r\\n').buffer,
+                            'kuromine.ini');
+                }
+              };
+              hold();
+              done();
+            };""")
+        driver.switch_to.window(tab_b)
+
+    count, _ = play_to_win(lambda guess: player(guess, hold_in_a))
+    page.wait(lambda: page.enabled("Form1-Button2"), "tab B's win never ended")
+    check(page.settings_file() == "[Best]\r\nScore=1\r\n",
+          f"tab B's win of {count} overwrote tab A's 1: {page.settings_file()!r}")
+    driver.close()
+    driver.switch_to.window(tab_a)
+    print(f"   two tabs: a win of {count} while another tab wrote 1 keeps 1")
+
+
+def cache_names(page):
+    return page.js_async("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.ready.then(() => caches.keys()).then(done);""")
+
+
+def check_new_version(page, site):
+    """After one visit every file is cached; a changed page replaces that cache whole."""
+    files = re.search(r"^const FILES = (\[.*\]);$", (site / "sw.js").read_text(), re.M).group(1)
+    page.wait(lambda: len(cache_names(page)) == 1, "no cache after the first visit")
+    [old] = cache_names(page)
+    kept = page.js_async("""
+        const done = arguments[arguments.length - 1];
+        caches.open(arguments[0]).then((c) => c.keys())
+          .then((r) => done(r.map((q) => new URL(q.url).pathname)));""", old)
+    check(sorted(kept) == sorted("/" + f.removeprefix("./") for f in eval(files)),
+          f"the cache {old} holds {kept}")
+    # A new version: one file and the cache's name change.
+    (site / "style.css").write_text((site / "style.css").read_text() + "\n/* next */\n")
+    worker = (site / "sw.js").read_text().replace(old, old + "-next")
+    (site / "sw.js").write_text(worker)
+    page.open()
+    page.wait(lambda: cache_names(page) == [old + "-next"], "the new version's cache did not "
+              f"replace the old one: {cache_names(page)}", 30)
+    print(f"   every file of the page cached ({len(kept)}); a new version replaced the cache")
+
+
+def check_offline(page, server):
+    server.stop()
+    page.open()
+    high_score(page)
+    page.click("Form2-Button1")  # clear the score the tabs left
+    page.wait(lambda: page.settings_file() == "[Best]\r\nScore=10000\r\n", "offline, no clear")
+    page.click("Form2-Button2")
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the offline win did not end")
+    check(page.settings_file() == f"[Best]\r\nScore={count}\r\n",
+          f"offline, the storage holds {page.settings_file()!r}")
+    print(f"   with the server stopped: the page opened and a game was won in {count}")
 
 
 def play_refused(page, url, screens):
     page.open(url)
-    boxes_before = len(page.boxes)
-    count, _ = play_to_win(page)
-    # play_to_win closed the Bingo! box; the error report follows it.
-    page.wait(lambda: page.open_box() is not None, 30, "no error report after the win")
-    report = page.open_box()
-    text = next(c["text"] for c in report["controls"] if c["name"] == "qt_msgbox_label")
-    check(report["icon"] == "critical", f"the error report has the icon {report['icon']}")
-    check(any(c["picture"] for c in report["controls"] if c["class"] == "QLabel"),
-          "the error report shows no icon")
-    check(text.endswith("kuromine.ini に書き込めません."), f"the error report says {text!r}")
-    if screens:
-        page.screenshot(page.screen_rect(report["rect"]), screens / "error.png")
-    texts = [b["controls"] for b in page.boxes[boxes_before:]]
-    check(len(texts) == count + 1, "not one box per guess and one error report")
-    page.click(next(c for c in report["controls"] if c["class"] == "QPushButton")["rect"])
-    page.wait(lambda: page.open_box() is None, 20, "the error report did not close")
-    page.wait(lambda: page.control("Form1", "Button1")["enabled"] and
-              not page.control("Form1", "Button2")["enabled"], 20,
-              "a game whose score was not kept counts as won")
-    print(f"   won in {count} guesses; the browser refused storage: {text}")
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.box(), "no error report after the win")
+    report = page.box()
+    check(report["error"] and report["icon"], "the error report has no error icon")
+    check(report["text"] == "kuromine.ini に書き込めません.", f"the error report says {report['text']!r}")
+    page.screenshot("MessageBox", screens and screens / "error.png")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the error report did not close")
+    check(page.enabled("Form1-Button1") and not page.enabled("Form1-Button2"),
+          "a game whose score was not kept counts as won")
+    check(len([r for r in page.rows() if r[0]]) == count - 1, "the unkept win added a row")
+    print(f"   won in {count}; the storage refused: {report['text']}")
+
+
+def play_phone(page, url, screens):
+    page.open(url)
+    width = page.js("return [document.documentElement.scrollWidth, innerWidth];")
+    check(width[0] <= width[1], f"the page is {width[0]} px wide on a {width[1]} px screen")
+
+    def small_targets():
+        return page.js("""
+            return [...document.querySelectorAll('button, input, [role=menuitem]')]
+              .filter((e) => e.getClientRects().length > 0)
+              .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
+              .filter(([, r]) => r.width < 24 || r.height < 24)
+              .map(([name, r]) => `${name} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`);""")
+
+    check(not small_targets(), f"targets under 24 px: {small_targets()}")
+    page.tap("Form1-M1")
+    page.wait(lambda: page.shown("Form1-M1-items"), "a tap did not open メニュー")
+    check(not small_targets(), f"menu targets under 24 px: {small_targets()}")
+    page.tap("Form1-M1")
+    for opener, item, window in (("Form1-M1", "Form1-H1", "Form2"),
+                                 ("Form1-Help1", "Form1-R1", "Form3"),
+                                 ("Form1-Help1", "Form1-About1", "AboutBox")):
+        page.tap(opener)
+        page.tap(item)
+        page.wait(lambda: page.shown(window), f"a tap on {item} opened no window")
+        box = page.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                      "return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight];", window)
+        check(box[0] >= 0 and box[1] >= 0 and box[2] <= box[4] and box[3] <= box[5],
+              f"{window} runs off the screen: {box}")
+        check(not small_targets(), f"targets under 24 px in {window}: {small_targets()}")
+        if window == "Form3":
+            check(page.js("const s = document.querySelector('#Form3 .scroller');"
+                          "return s.scrollHeight > s.clientHeight;") or box[3] - box[1] < box[5],
+                  "the rules neither fit nor scroll")
+            page.screenshot("Form3", screens and screens / "phone-rule.png")
+        page.tap(f"{window}-close")
+        page.wait(lambda: not page.shown(window), f"a tap did not close {window}")
+
+    def lock_on_by_taps(guess):
+        for i, digit in enumerate(guess):
+            page.tap(f"Form1-Edit{i + 1}")
+            page.driver.execute_cdp_cmd("Input.insertText", {"text": digit})
+        check(page.values() == guess, f"tapped {guess}, the boxes hold {page.values()}")
+        page.tap("Form1-Button1")
+        page.wait(lambda: page.box(), f"no answer box for {guess}")
+        text = page.box()["text"]
+        page.tap("MessageBox-OK")
+        page.wait(lambda: page.box() is None, "a tap did not close the answer box")
+        return text
+
+    count, _ = play_to_win(lock_on_by_taps)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the win by taps did not end")
+    page.screenshot("Form1", screens and screens / "phone-main.png")
+    print(f"   on a 390 x 844 touch screen: nothing off the screen or under 24 px; won in {count} by taps")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, type=Path)
+    parser.add_argument("--layouts", required=True, type=Path)
+    parser.add_argument("--axe", required=True, type=Path)
     parser.add_argument("--screens", type=Path)
-    parser.add_argument("--storage-refused", action="store_true")
+    parser.add_argument("--phase", choices=["desktop", "refused", "phone"], action="append")
     args = parser.parse_args()
     if args.screens:
         args.screens.mkdir(parents=True, exist_ok=True)
-
-    server = Server(args.site, STARTED)
-    page = None
+    axe = args.axe.read_text()
 
     # A browser that stops answering must not hold the test, nor outlive it: where the test
-    # stands is printed, the browser and the server are ended by their PIDs, and the test ends.
+    # stands is printed, the browsers and the server are ended by their PIDs, and the test ends.
     def expire():
         print(f"FAIL: no end after {seconds} s; where the test stood:", file=sys.stderr)
         faulthandler.dump_traceback(all_threads=True)
@@ -366,24 +682,33 @@ def main():
     watchdog = threading.Timer(seconds, expire)
     watchdog.daemon = True
     watchdog.start()
+    work = Path(tempfile.mkdtemp(prefix="kuromine-web-"))
     try:
-        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
-            page = Page(profile, args.storage_refused)
-            url = server.url + "kuromine.html?report"
-            if args.storage_refused:
-                play_refused(page, url, args.screens)
-            else:
-                play(page, url, args.screens)
-            page.quit()
-            page = None
+        for phase in args.phase or ["desktop", "refused", "phone"]:
+            print(f"   {phase}:")
+            site = work / phase / "site"
+            shutil.copytree(args.site, site)
+            server = Server(site, STARTED)
+            browser = Browser(work / phase / "profile", "1024,768", started=STARTED,
+                              storage_refused=phase == "refused",
+                              phone=(390, 844) if phase == "phone" else None)
+            try:
+                page = Page(browser, axe)
+                if phase == "desktop":
+                    play_desktop(page, server.url, args.layouts, args.screens, server, site)
+                elif phase == "refused":
+                    play_refused(page, server.url, args.screens)
+                else:
+                    play_phone(page, server.url, args.screens)
+            finally:
+                browser.quit()
+                server.stop()
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
-        if page:
-            page.quit()
-        server.stop()
         watchdog.cancel()
+        shutil.rmtree(work, ignore_errors=True)
     print("   passed")
     return 0
 

@@ -5,7 +5,6 @@
 #include "gui/look.h"
 #include "gui/messagebox.h"
 #include "gui/showing.h"
-#include "runtime/conversions.h"
 #include "runtime/random.h"
 
 #include "ui_mainform.h"
@@ -17,8 +16,6 @@
 using namespace kuromine;
 
 namespace {
-
-const char kDuplicateMessage[] = "数字が重複しています\r\nもう一度数字を書きなおしてください";
 
 // The client area of the designed 338 x 256 window, less a Windows frame and menu bar.
 constexpr QSize kClientSize(330, 210);
@@ -171,14 +168,11 @@ void TForm1::Button1Click()
             ShowMessage(kDuplicateMessage);
             return;
         }
+        ShowMessage(m_game.AnswerText());
         if (m_game.isWin()) {
-            ShowMessage("Bingo!");
             m_store.RecordWin(m_game.tryCount());
             ui->Button2->setEnabled(true);
             ui->Button1->setEnabled(false);
-        } else {
-            ShowMessage(IntToStr(m_game.hitCount()) + "Hit!" + IntToStr(m_game.grazeCount()) +
-                        "Graze!");
         }
         m_game.BuildMarks();
         m_game.RecordRow(*m_history, texts);

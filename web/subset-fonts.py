@@ -1,25 +1,23 @@
 #!/usr/bin/env python3
-"""Cuts the game's two fonts down to the characters it shows, for the page to bring along.
+"""Cuts the game's two fonts down to the characters the page shows, as WOFF2, for the page to
+bring along.
 
-Usage: subset-fonts.py <out folder> <gothic.ttf> <round.ttf> <source or .ui file>...
+Usage: subset-fonts.py <out folder> <gothic.ttf> <round.ttf> <file>...
 
-The characters are printable ASCII (typed names, paths), the full-width digits, and every
-character in the program's string literals and in the texts of its window layouts. IPA P Gothic's
-licence lets a cut-down copy be passed on only under another name, so the gothic becomes
-KuromineGothic (kuromine-gothic.ttf); Motoya L Maru keeps its name and says it was cut down.
-The characters are written to characters.txt beside the fonts.
+The characters are printable ASCII (a box's text, which the player types), the full-width digits,
+and every character of the files given: the window layouts, the sources of the texts the core
+tells, the page's own. IPA P Gothic's licence lets a cut-down copy be passed on only under
+another name, so the gothic becomes KuromineGothic (kuromine-gothic.woff2); Motoya L Maru keeps
+its name and says it was cut down (motoya-lmaru.woff2). The characters are written to
+characters.txt beside the fonts.
 """
 
 import html
-import re
 import sys
 from pathlib import Path
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
-
-LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-UI_TEXT = re.compile(r"<string>(.*?)</string>", re.S)
 
 GOTHIC_FAMILY = "KuromineGothic"
 NOTICE = ("Cut down to the characters of the game Kuromine by fontTools' subsetter; "
@@ -29,10 +27,7 @@ NOTICE = ("Cut down to the characters of the game Kuromine by fontTools' subsett
 def shown_characters(files):
     chars = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xFF10, 0xFF1A)}
     for name in files:
-        text = Path(name).read_text(encoding="utf-8")
-        texts = UI_TEXT.findall(text) if name.endswith(".ui") else LITERAL.findall(text)
-        for found in texts:
-            chars.update(html.unescape(found) if name.endswith(".ui") else found)
+        chars.update(html.unescape(Path(name).read_text(encoding="utf-8")))
     return "".join(sorted(c for c in chars if c.isprintable() or c == " "))
 
 
@@ -42,10 +37,12 @@ def cut(source, characters):
     options.name_languages = ["*"]
     options.name_legacy = True
     options.notdef_outline = True
+    options.drop_tables += ["mort"]  # an old Apple table the subsetter cannot cut, and says so
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters)
     subsetter.subset(font)
+    font.flavor = "woff2"
     return font
 
 
@@ -77,11 +74,11 @@ def main():
     font = cut(gothic, characters)
     rename(font, GOTHIC_FAMILY)
     describe(font)
-    font.save(out / "kuromine-gothic.ttf")
+    font.save(out / "kuromine-gothic.woff2")
 
     font = cut(round_font, characters)
     describe(font)
-    font.save(out / "motoya-lmaru-subset.ttf")
+    font.save(out / "motoya-lmaru.woff2")
 
 
 if __name__ == "__main__":

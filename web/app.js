@@ -1,0 +1,64 @@
+// The page's entry: creates the four windows in the desktop program's order (the game window,
+// the high score, the version and the rules windows), loads the rules meanwhile, and keeps the
+// page's files for play without a network (sw.js).
+
+import { loadCore } from './core.js';
+import { TAboutBox } from './HelpDesk.js';
+import { TForm2 } from './hiscore.js';
+import { TForm1 } from './mainform.js';
+import { TForm3 } from './rule.js';
+import { BestScoreStore } from './store.js';
+import { frameWindows } from './windows.js';
+
+/** @param {string} id */
+const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
+
+// Loading takes a moment; a longer wait shows its progress, and a failure says what to do.
+const loading = element('loading');
+const shown = setTimeout(() => { loading.hidden = false; }, 400);
+const loadingCore = loadCore();
+loadingCore.then(() => {
+  clearTimeout(shown);
+  loading.hidden = true;
+}, (failure) => {
+  clearTimeout(shown);
+  console.error(failure);
+  loading.setAttribute('role', 'alert');
+  element('loading-text').textContent =
+    'クロミネを読み込めませんでした。ネットワークにつないで、ページを読み込み直してください。';
+  element('loading-progress').hidden = true;
+  loading.hidden = false;
+});
+
+/** @type {BestScoreStore | undefined} */
+let store;
+const theStore = () => {
+  if (!store) {
+    throw new Error('the rules have not loaded');
+  }
+  return store;
+};
+
+/** A page cannot close itself: ending the game hides its windows and offers a new one. */
+function end() {
+  for (const dialog of document.querySelectorAll('dialog')) {
+    dialog.close();
+  }
+  element('Form1').hidden = true;
+  element('ended').hidden = false;
+  element('ended-again').focus();
+}
+element('ended-again').addEventListener('click', () => location.reload());
+
+const Form1 = new TForm1(loadingCore, (core) => (store = new BestScoreStore(core)), end);
+const Form2 = new TForm2(theStore);
+const AboutBox = new TAboutBox();
+const Form3 = new TForm3();
+Form1.setMenuWindows(Form2, AboutBox, Form3);
+frameWindows([Form2.form, AboutBox.form, Form3.form], element('Form1'));
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((failure) => {
+    console.warn('kuromine: this page will not play offline:', failure);
+  });
+}

@@ -1,0 +1,257 @@
+// The game window (TForm1): four digit boxes, the history, Lock On! and Restart!, and the menu
+// that opens the other windows. The page's counterpart of the desktop's ui/mainform; the rules
+// are the core's.
+
+import { Answer } from './core.js';
+import { menuBar } from './menu.js';
+import { ShowMessage, runHandler } from './messagebox.js';
+import { setEnabled } from './windows.js';
+
+/** @typedef {import('./core.js').Core} Core */
+/** @typedef {import('./store.js').BestScoreStore} BestScoreStore */
+/** @typedef {{ Show(): Promise<void> }} MenuWindow */
+
+/** @param {string} id */
+function control(id) {
+  const found = document.getElementById(`Form1-${id}`);
+  if (!found) {
+    throw new Error(`the page has no Form1-${id}`);
+  }
+  return found;
+}
+
+/** @param {string} marks such as "○●●" @returns {string} such as "1 ヒット 2 グレイズ" */
+function marksDescription(marks) {
+  const count = (/** @type {string} */ mark) => [...marks].filter((m) => m === mark).length;
+  return `${count('○')} ヒット ${count('●')} グレイズ`;
+}
+
+/**
+ * Moves the input focus, as the desktop's SetFocus does; a digit box entered so selects its
+ * digit, for the next one typed to replace it.
+ * @param {HTMLElement} target
+ */
+function SetFocus(target) {
+  target.focus();
+}
+
+/**
+ * Left and Right walk the ring Edit1 .. Edit4, Lock On!; every other key is left alone. The
+ * browser would move the caret for Left and Right in the control that has the focus by then, and
+ * undo a box's selection: the focus's move is the key's whole effect.
+ * @param {KeyboardEvent} key
+ * @param {HTMLElement} left
+ * @param {HTMLElement} right
+ */
+function moveFocus(key, left, right) {
+  if (key.key !== 'ArrowLeft' && key.key !== 'ArrowRight') {
+    return;
+  }
+  key.preventDefault();
+  SetFocus(key.key === 'ArrowLeft' ? left : right);
+}
+
+export class TForm1 {
+  /**
+   * @param {Promise<Core>} loadingCore the rules, still loading
+   * @param {(core: Core) => BestScoreStore} openStore
+   * @param {() => void} end what ending the program does in a page
+   */
+  constructor(loadingCore, openStore, end) {
+    this.window = control('client').closest('.window');
+    this.Edit1 = /** @type {HTMLInputElement} */ (control('Edit1'));
+    this.Edit2 = /** @type {HTMLInputElement} */ (control('Edit2'));
+    this.Edit3 = /** @type {HTMLInputElement} */ (control('Edit3'));
+    this.Edit4 = /** @type {HTMLInputElement} */ (control('Edit4'));
+    this.StringGrid1 = control('StringGrid1');
+    this.Button1 = /** @type {HTMLButtonElement} */ (control('Button1'));
+    this.Button2 = /** @type {HTMLButtonElement} */ (control('Button2'));
+    /** @type {HTMLInputElement[]} */
+    this.Boxes = [];
+    /** @type {MenuWindow[]} the high score, version and rules windows */
+    this.menuWindows = [];
+    this.end = end;
+    /** @type {Core | undefined} */
+    this.core = undefined;
+    /** @type {BestScoreStore | undefined} */
+    this.store = undefined;
+
+    for (const box of [this.Edit1, this.Edit2, this.Edit3, this.Edit4]) {
+      // Entered from the keyboard or by the program the box selects its digit; a click places
+      // the caret. A tap selects too: a phone has no arrow keys to get there.
+      let pointer = '';
+      box.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
+      box.addEventListener('focus', () => {
+        if (pointer !== 'mouse' && pointer !== 'touch' && pointer !== 'pen') {
+          box.select();
+        }
+        pointer = '';
+      });
+      box.addEventListener('click', (event) => {
+        if (event.pointerType === 'touch' || event.pointerType === 'pen') {
+          box.select();
+        }
+      });
+      // A Japanese keyboard's full-width digit is the digit: the desktop's boxes take no
+      // input method at all.
+      box.addEventListener('input', (event) => {
+        if (!(/** @type {InputEvent} */ (event).isComposing)) {
+          box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
+        }
+      });
+      box.addEventListener('compositionend', () => {
+        box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
+      });
+    }
+    this.Edit1.addEventListener('keydown', (key) => this.Edit1KeyDown(key));
+    this.Edit2.addEventListener('keydown', (key) => this.Edit2KeyDown(key));
+    this.Edit3.addEventListener('keydown', (key) => this.Edit3KeyDown(key));
+    this.Edit4.addEventListener('keydown', (key) => this.Edit4KeyDown(key));
+    this.Button1.addEventListener('keydown', (key) => this.Button1KeyDown(key));
+    this.Button1.addEventListener('click', () => runHandler(() => this.Button1Click()));
+    this.Button2.addEventListener('click', () => runHandler(() => this.Button2Click()));
+    menuBar(control('MainMenu1'), {
+      'Form1-H1': () => runHandler(() => this.H1Click()),
+      'Form1-Exit1': () => runHandler(() => this.Exit1Click()),
+      'Form1-R1': () => runHandler(() => this.R1Click()),
+      'Form1-About1': () => runHandler(() => this.About1Click()),
+    });
+    this.window?.querySelector('.caption .close')?.addEventListener(
+      'click', () => runHandler(() => this.Exit1Click()));
+
+    // The player may type at once; the game begins when the rules have loaded.
+    this.window?.setAttribute('aria-busy', 'true');
+    this.Edit1.focus();
+    runHandler(async () => this.FormCreate(await loadingCore, openStore));
+  }
+
+  /**
+   * The windows the menu opens.
+   * @param {MenuWindow} form2
+   * @param {MenuWindow} aboutBox
+   * @param {MenuWindow} form3
+   */
+  setMenuWindows(form2, aboutBox, form3) {
+    this.menuWindows = [form2, aboutBox, form3];
+  }
+
+  /**
+   * @param {Core} core
+   * @param {(core: Core) => BestScoreStore} openStore
+   */
+  FormCreate(core, openStore) {
+    this.core = core;
+    this.store = openStore(core);
+    this.Boxes = [this.Edit1, this.Edit2, this.Edit3, this.Edit4];
+    const lefts = [6, 46, 86, 126];
+    this.Boxes.forEach((box, i) => {
+      box.style.left = `calc(${lefts[i]} * var(--u))`;
+      box.style.top = 'calc(10 * var(--u))';
+      box.style.width = 'calc(28 * var(--u))';
+      box.style.height = 'calc(32 * var(--u))';
+    });
+    core.start(); // TryCount 1, the generator seeded once, the first answer
+    this.window?.removeAttribute('aria-busy');
+  }
+
+  /** The rules and the best-score store, once FormCreate has run. */
+  get game() {
+    if (!this.core || !this.store) {
+      throw new Error('the game has not begun');
+    }
+    return { core: this.core, store: this.store };
+  }
+
+  async Button1Click() {
+    const { core, store } = this.game;
+    const { answer, text } = core.lockOn(this.Boxes.map((box) => box.value));
+    await ShowMessage(text);
+    if (answer === Answer.DUPLICATE) {
+      return;
+    }
+    if (answer === Answer.WON) {
+      await store.RecordWin();
+      setEnabled(this.Button2, true);
+      setEnabled(this.Button1, false);
+    }
+    core.recordRow();
+    this.showHistory();
+  }
+
+  Button2Click() {
+    this.game.core.restart();
+    this.showHistory();
+    setEnabled(this.Button1, true);
+    setEnabled(this.Button2, false);
+  }
+
+  /**
+   * Draws the history's rows; each row's marks are also told in words to a screen reader. Tab
+   * skips the history, as on the desktop, until it holds more rows than it shows: then it is a
+   * stop of Tab, so that the keys can scroll it.
+   */
+  showHistory() {
+    const body = /** @type {HTMLTableSectionElement} */ (this.StringGrid1.querySelector('tbody'));
+    body.replaceChildren(...this.game.core.history().map(([guess, marks], row) => {
+      const tr = document.createElement('tr');
+      const guessCell = tr.insertCell();
+      const marksCell = tr.insertCell();
+      guessCell.textContent = guess;
+      marksCell.textContent = marks;
+      if (guess !== '') {
+        const words = document.createElement('span');
+        words.id = `Form1-StringGrid1-words${row}`;
+        words.hidden = true;
+        words.textContent = marksDescription(marks);
+        marksCell.append(words);
+        marksCell.setAttribute('aria-describedby', words.id);
+      }
+      return tr;
+    }));
+    const grid = this.StringGrid1;
+    grid.tabIndex = grid.scrollHeight > grid.clientHeight ? 0 : -1;
+  }
+
+  /** @param {KeyboardEvent} key */
+  Edit1KeyDown(key) {
+    // While Lock On! is disabled (after a win) the ring skips it.
+    moveFocus(key, this.Button1.disabled ? this.Edit4 : this.Button1, this.Edit2);
+  }
+
+  /** @param {KeyboardEvent} key */
+  Edit2KeyDown(key) {
+    moveFocus(key, this.Edit1, this.Edit3);
+  }
+
+  /** @param {KeyboardEvent} key */
+  Edit3KeyDown(key) {
+    moveFocus(key, this.Edit2, this.Edit4);
+  }
+
+  /** @param {KeyboardEvent} key */
+  Edit4KeyDown(key) {
+    moveFocus(key, this.Edit3, this.Button1.disabled ? this.Edit1 : this.Button1);
+  }
+
+  /** @param {KeyboardEvent} key */
+  Button1KeyDown(key) {
+    moveFocus(key, this.Edit4, this.Edit1);
+  }
+
+  H1Click() {
+    return this.menuWindows[0]?.Show();
+  }
+
+  /** A page cannot close itself: the game ends, and the page says so and offers a new one. */
+  Exit1Click() {
+    this.end();
+  }
+
+  R1Click() {
+    return this.menuWindows[2]?.Show();
+  }
+
+  About1Click() {
+    return this.menuWindows[1]?.Show();
+  }
+}

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Writes the page's windows from the desktop program's window layouts, so that the two cannot
+drift apart: every control of resources/*.ui, with its name, text, place, size, tab order and
+accessible name, becomes an element of the page.
+
+Usage: make-page.py <index.html.in> <out folder> <version> <layout.ui>...
+
+Writes <out folder>/index.html (the template with the windows in place of @WINDOWS@) and
+<out folder>/layout.css (each window's client size and each control's box, in design pixels
+times --u, the window's scale). An element's id is its window's name and its own, such as
+Form1-Edit1; a menu item's is its action's, such as Form1-H1.
+"""
+
+import html
+import sys
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+# The Windows menu bar the main window's layout was drawn with: the layout's height holds it.
+MENU_BAR_HEIGHT = 19
+
+# The program icon in a window's caption and in the version window's picture.
+ICON = "icons/kuromine-64.png"
+PICTURE = "icons/kuromine-128.png"
+
+
+def prop(widget, name):
+    """A property's value: text, number, bool, enum or rect (x, y, w, h); None when unset."""
+    for p in widget.findall("property"):
+        if p.get("name") != name:
+            continue
+        value = p[0]
+        if value.tag == "rect":
+            return tuple(int(value.find(k).text) for k in ("x", "y", "width", "height"))
+        if value.tag == "number":
+            return int(value.text)
+        if value.tag == "bool":
+            return value.text == "true"
+        if value.tag == "set" and value.text is None:
+            return ""
+        return value.text or ""
+    return None
+
+
+def attribute(widget, name):
+    for a in widget.findall("attribute"):
+        if a.get("name") == name:
+            return a[0].text
+    return None
+
+
+def caption(text):
+    """'ハイスコア(&C)' as markup with its access key underlined, and the key ('c')."""
+    out, key, i = [], None, 0
+    while i < len(text):
+        if text[i] == "&" and i + 1 < len(text):
+            if text[i + 1] == "&":
+                out.append("&amp;")
+            else:
+                key = key or text[i + 1].lower()
+                out.append(f"<u>{html.escape(text[i + 1])}</u>")
+            i += 2
+            continue
+        out.append(html.escape(text[i]))
+        i += 1
+    return "".join(out), key
+
+
+def attrs(**values):
+    """HTML attributes, in order; None leaves one out, True writes it bare."""
+    out = []
+    for name, value in values.items():
+        name = name.rstrip("_").replace("_", "-")
+        if value is None or value is False:
+            continue
+        out.append(name if value is True else f'{name}="{html.escape(str(value))}"')
+    return (" " + " ".join(out)) if out else ""
+
+
+class Window:
+    def __init__(self, path, version):
+        self.version = version
+        root = ET.parse(path).getroot()
+        self.top = root.find("widget")
+        self.name = self.top.get("name")
+        self.kind = self.top.get("class")
+        self.title = prop(self.top, "windowTitle")
+        _, _, width, height = prop(self.top, "geometry")
+        if self.kind == "QMainWindow":
+            height -= MENU_BAR_HEIGHT
+        self.size = (width, height)
+        self.tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+        self.actions = {a.get("name"): prop(a, "text") for a in self.top.findall("action")}
+        self.boxes = []  # (id, x, y, w, h, sized to its text), for layout.css
+        self.cells = {}  # grid id: (column width, row height)
+
+    def id(self, name):
+        return f"{self.name}-{name}"
+
+    def place(self, widget):
+        x, y, w, h = prop(widget, "geometry")
+        # A label is sized to its text: at least its designed width, wider in a wider font.
+        grows = widget.get("class") == "QLabel" and not prop(widget, "scaledContents")
+        self.boxes.append((self.id(widget.get("name")), x, y, w, h, grows))
+
+    # Controls.
+    def control(self, widget):
+        kind, name = widget.get("class"), widget.get("name")
+        self.place(widget)
+        ident = self.id(name)
+        label = prop(widget, "accessibleName")
+        if kind == "QLineEdit":
+            # Digits, as the game's boxes take them: a phone shows its number pad.
+            box = attrs(id=ident, class_="edit", type="text", inputmode="numeric",
+                        maxlength=prop(widget, "maxLength"), autocomplete="off",
+                        spellcheck="false", dir="ltr", aria_label=label)
+            return f"<input{box}>"
+        if kind == "QPushButton":
+            text, key = caption(prop(widget, "text"))
+            button = attrs(id=ident, class_="button", type="button", accesskey=key,
+                           disabled=prop(widget, "enabled") is False,
+                           data_default=prop(widget, "default"))
+            return f"<button{button}>{text}</button>"
+        if kind == "QLabel" and prop(widget, "scaledContents"):
+            return f"<img{attrs(id=ident, class_='picture', src=PICTURE, alt=label)}>"
+        if kind == "QLabel":
+            description = prop(widget, "accessibleDescription")
+            text = caption(prop(widget, "text") or "")[0]
+            if name == "Version":  # as the desktop's: the program's version
+                text = html.escape("Version" + self.version)
+            if description is None:
+                return f"<p{attrs(id=ident, class_='label')}>{text}</p>"
+            # Filled in by the window (the high score), and read out as it changes.
+            output = attrs(id=ident, class_="label", aria_describedby=ident + "-description")
+            hidden = attrs(id=ident + "-description", hidden=True)
+            return f"<output{output}></output><span{hidden}>{html.escape(description)}</span>"
+        if kind == "QTableWidget":
+            return self.grid(widget, ident, label)
+        if kind == "QFrame":
+            inner = "".join(self.control(child) for child in widget.findall("widget"))
+            return f"<div{attrs(id=ident, class_='panel')}>{inner}</div>"
+        raise SystemExit(f"{self.name}: no page element for {kind} {name}")
+
+    def grid(self, widget, ident, label):
+        # Not a tab stop where the layout says so, even once it scrolls.
+        policy = prop(widget, "focusPolicy")
+        tabindex = None if policy in (None, "Qt::StrongFocus", "Qt::TabFocus") else "-1"
+        # Column headers for a screen reader; the grid shows none.
+        headers = "".join(f'<th scope="col"><span class="hidden-text">'
+                          f'{html.escape(prop(c, "text"))}</span></th>'
+                          for c in widget.findall("column"))
+        rows = "<tr><td></td><td></td></tr>" * (prop(widget, "rowCount") or 0)
+        self.cells[ident] = (attribute(widget, "horizontalHeaderDefaultSectionSize"),
+                             attribute(widget, "verticalHeaderDefaultSectionSize"))
+        # The scrolling frame is what takes the focus, named as the list.
+        frame = attrs(id=ident, class_="grid", tabindex=tabindex, role="group", aria_label=label)
+        return (f"<div{frame}>"
+                f"<table{attrs(aria_label=label)}><thead><tr>{headers}</tr></thead>"
+                f"<tbody>{rows}</tbody></table></div>")
+
+    def client(self):
+        children = self.top.findall("widget")
+        if self.kind == "QMainWindow":
+            central = next(w for w in children if w.get("class") == "QWidget")
+            children = central.findall("widget")
+        controls = [w for w in children if w.get("class") not in ("QMenuBar",)]
+        # Controls that take the focus in the layout's tab order, then the rest as laid out:
+        # the page's own order of Tab and of reading.
+        order = {name: i for i, name in enumerate(self.tab_order)}
+        controls.sort(key=lambda w: order.get(w.get("name"), len(order)))
+        return "".join(self.control(w) for w in controls)
+
+    def menu_bar(self):
+        bar = self.top.find("widget[@class='QMenuBar']")
+        if bar is None:
+            return ""
+        menus = {m.get("name"): m for m in bar.findall("widget[@class='QMenu']")}
+        entries = []
+        for index, entry in enumerate(bar.findall("addaction")):
+            menu = menus[entry.get("name")]
+            ident = self.id(menu.get("name"))
+            commands = []
+            for action in menu.findall("addaction"):
+                label, key = caption(self.actions[action.get("name")])
+                item = attrs(id=self.id(action.get("name")), type="button", role="menuitem",
+                             tabindex="-1", data_key=key)
+                commands.append(f'<li role="none"><button{item}>{label}</button></li>')
+            title, key = caption(prop(menu, "title"))
+            opener = attrs(id=ident, type="button", role="menuitem",
+                           tabindex="0" if index == 0 else "-1", aria_haspopup="menu",
+                           aria_expanded="false", aria_controls=ident + "-items", data_key=key)
+            items = attrs(id=ident + "-items", role="menu", aria_labelledby=ident, hidden=True)
+            entries.append(f'<li role="none"><button{opener}>{title}</button>'
+                           f'<ul{items}>{"".join(commands)}</ul></li>')
+        bar_attrs = attrs(id=self.id(bar.get("name")), class_="menubar", role="menubar",
+                          aria_label="メニュー バー")
+        return f'<ul{bar_attrs}>{"".join(entries)}</ul>'
+
+    def markup(self):
+        main = self.kind == "QMainWindow"
+        heading = "h1" if main else "h2"
+        element = "section" if main else "dialog"
+        # A dialog's frame (the version window's) has no icon.
+        icon = "" if self.kind == "QDialog" else f'<img class="icon" src="{ICON}" alt="">'
+        # Where the window was designed to open, on the screen (the main window's place too).
+        x, y, _, _ = prop(self.top, "geometry")
+        place = {"data_left": x, "data_top": y} if x or y else {"data_centred": True}
+        window = attrs(id=self.name, class_="window", aria_labelledby=self.id("caption"), **place)
+        title = f"<{heading}{attrs(id=self.id('caption'))}>{html.escape(self.title)}</{heading}>"
+        client = attrs(id=self.id("client"), class_="client")
+        close = attrs(id=self.id("close"), type="button", class_="close", aria_label="閉じる")
+        # A window taller than the page scrolls its client area, which the keys then reach.
+        scroller = attrs(class_="scroller", role="group", aria_labelledby=self.id("caption"))
+        return (f"<{element}{window}>"
+                f'<div class="caption">{icon}{title}<button{close}>×</button></div>'
+                f"{self.menu_bar()}"
+                f"<div{scroller}><div{client}>{self.client()}</div></div>"
+                f"</{element}>")
+
+    def css(self):
+        width, height = self.size
+        rules = [f"#{self.name} {{ --client-width: {width}; --client-height: {height}; }}"]
+        for ident, x, y, w, h, grows in self.boxes:
+            width = "min-width" if grows else "width"
+            rules.append(f"#{ident} {{ left: calc({x} * var(--u)); top: calc({y} * var(--u)); "
+                         f"{width}: calc({w} * var(--u)); height: calc({h} * var(--u)); }}")
+        for ident, (column, row) in self.cells.items():
+            rules.append(f"#{ident} {{ --column-width: {column}; --row-height: {row}; }}")
+        return "\n".join(rules)
+
+
+def main():
+    template, out, version, *layouts = sys.argv[1:]
+    out = Path(out)
+    windows = [Window(path, version) for path in layouts]
+    markup = "\n".join(w.markup() for w in windows)
+    page = Path(template).read_text(encoding="utf-8")
+    if "@WINDOWS@" not in page:
+        raise SystemExit(f"{template} has no @WINDOWS@")
+    (out / "index.html").write_text(page.replace("@WINDOWS@", markup), encoding="utf-8")
+    css = "/* Written by make-page.py from the window layouts; not to be edited. */\n"
+    (out / "layout.css").write_text(css + "\n".join(w.css() for w in windows) + "\n",
+                                    encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

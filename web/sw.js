@@ -1,0 +1,33 @@
+// Keeps every file of this version of the page for play without a network: all of them are
+// fetched into one cache when the page is first visited, and the page's requests are answered
+// from it. The cache's name changes with the files, so that a new version fills a cache of its
+// own and, once active, deletes the old one whole. The build (make-offline.py) writes the two
+// lines below; as they stand here, this is the worker of an unbuilt page.
+
+const CACHE = 'kuromine';
+const FILES = ['./'];
+
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
+
+worker.addEventListener('install', (event) => {
+  // From the server itself, not from the browser's own cache, which may hold the last version.
+  const requests = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests))
+    .then(() => worker.skipWaiting()));
+});
+
+worker.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
+    .then(() => worker.clients.claim()));
+});
+
+worker.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
+    return;
+  }
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((kept) => kept ?? fetch(request)));
+});
