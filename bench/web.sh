@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# The browser build's benchmark (not part of the tests): builds the empty-window floor
-# (bench/floor.html) in build-web/, linked as the game is, then prints what each page loads, raw
-# and gzip-compressed, and its time from opening to the first frame in headless Chromium
-# (bench/webpage.py). Run scripts/web.sh first.
-# Usage: bench/web.sh            RUNS=10 bench/web.sh
+# The page's benchmark (not part of the tests): what a first visit loads, raw and gzip, file by
+# file; the time from opening the page to its window drawn with its fonts, beside an empty page
+# served the same way (bench/webpage.py); and Lighthouse's scores under its mobile preset.
+# Lighthouse comes from npm at 12.2.3, installed once into build-web/lighthouse/ (the later
+# versions need a newer Node.js than Debian's). Run scripts/web.sh first.
+# Usage: bench/web.sh            RUNS=15 bench/web.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 
-web_build="$ROOT/build-web"
-[ -f "$web_build/CMakeCache.txt" ] || { echo "No build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
+site=$(ls -d "$ROOT"/build-web/unpacked/kuromine-*-web 2>/dev/null | head -n 1)
+[ -n "$site" ] || { echo "No page in build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
 install_packages "${WEB_PACKAGES[@]}"
-export NODE_PATH=/usr/share/nodejs
+install_npm
 
-step "The game and the empty-window floor, linked alike (minutes, the first time)"
-BUILD_TARGETS="kuromine floor" BUILD_TYPE=Release build_tree "$web_build" -DKUROMINE_BENCH=ON
+tools="$ROOT/build-web/lighthouse"
+step "Lighthouse 12.2.3 from npm, in ${tools#"$ROOT"/}/"
+if [ ! -x "$tools/node_modules/.bin/lighthouse" ]; then
+    mkdir -p "$tools"
+    (cd "$tools" && npm install --no-audit --no-fund --no-save lighthouse@12.2.3 >install.log 2>&1) ||
+        { cat "$tools/install.log" >&2; echo "Installing Lighthouse failed." >&2; exit 1; }
+fi
 step_done
 
-step "Each page opened ${RUNS:-5} times in headless Chromium"
-/usr/bin/python3 "$ROOT/bench/webpage.py" "$web_build" "${RUNS:-5}"
+step "Each page opened ${RUNS:-7} times in headless Chromium, then Lighthouse three times"
+/usr/bin/python3 "$ROOT/bench/webpage.py" "$site" "$tools/node_modules/.bin/lighthouse" "${RUNS:-7}"
 step_done

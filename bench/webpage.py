@@ -1,136 +1,205 @@
 #!/usr/bin/python3
-"""The browser build's benchmark: what the page loads and how soon it shows its first frame.
+"""The page's benchmark: what a first visit loads, how soon the main window is drawn with its
+fonts, and Lighthouse's scores.
 
-Usage: webpage.py <build-web folder> [runs]
+Usage: webpage.py <site folder> <lighthouse> [runs]
 
-Serves the build folder from 127.0.0.1 and opens kuromine.html and the empty-window floor
-(bench/floor.html, linked the same way) in turn, each in a new headless Chromium with a new
-profile (nothing cached), `runs` times each. Prints per page the bytes it loaded, raw and
-gzip-compressed, and the median, minimum and maximum time from opening the page to its first
-frame: the first WebGL draw of a window (Qt composes every window with WebGL), once that frame
-has gone to the screen (the next animation frame). Then the medians of the way there: the .wasm
-fetched, compiled and instantiated (main starts after), the first frame. The server and each
-browser are ended by the PIDs the benchmark started them with (tests/browser.py).
+Serves the site, and bench/empty.html beside it as the floor, from 127.0.0.1 as a web server
+would: gzip where the browser takes it, "not modified" for a file the browser has. Opens the page
+and the empty page in turn, each in a new headless Chromium with a new profile (nothing cached),
+`runs` times each, and prints:
+  - every file the page's first visit loads (its service worker's requests included), with its
+    size raw and as gzip sends it, and the sums;
+  - the time from opening the page to its window drawn with its fonts (HOOK), median, minimum
+    and maximum, beside the empty page's;
+  - Lighthouse's four scores under its mobile preset (its default), median of three runs.
+The browsers are ended by the PIDs the benchmark started them with (tests/browser.py); the server
+is a thread of this process.
 """
 
 import gzip
+import json
+import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
+import threading
 import time
+from functools import partial
+from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
-from urllib.parse import urlparse
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
-from browser import Browser, Server  # noqa: E402  (the test's own, beside it in tests/)
+from browser import Browser  # noqa: E402  (the test's own, beside it in tests/)
 
-# Run in the page before its own scripts.
+COMPRESSED = (".html", ".css", ".js", ".wasm", ".webmanifest", ".json", ".txt")
+
+# Run in each page before its own scripts: the moment its window is drawn with its fonts, that
+# is the frame after the one laid out once the document was parsed and the fonts that layout asked
+# for had loaded. The page's scripts may still be loading.
 HOOK = """
-window.__firstFrame = null;
-window.__instantiated = null;
-for (const name of ['instantiate', 'instantiateStreaming']) {
-  const instantiate = WebAssembly[name];
-  WebAssembly[name] = function (...args) {
-    return instantiate.apply(this, args).then((result) => {
-      window.__instantiated = performance.now();
-      return result;
-    });
-  };
-}
-for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-  for (const name of ['drawArrays', 'drawElements']) {
-    const draw = context.prototype[name];
-    context.prototype[name] = function (...args) {
-      if (window.__firstDraw === undefined) {
-        window.__firstDraw = performance.now();
-        requestAnimationFrame(() => { window.__firstFrame = performance.now(); });
-      }
-      return draw.apply(this, args);
-    };
-  }
-}
+window.__drawn = null;
+(async () => {
+  const frame = () => new Promise((next) => requestAnimationFrame(next));
+  do {
+    await frame();
+  } while (document.readyState === 'loading');
+  await frame();
+  await document.fonts.ready;
+  await frame();
+  await frame();
+  window.__drawn = performance.now();
+})();
 """
 
 
-def open_once(url):
-    """({phase: ms since opening}, paths loaded) for one opening in a new browser."""
+class Handler(SimpleHTTPRequestHandler):
+    """Files, gzip-compressed where the browser accepts it; each response's bytes logged."""
+
+    log = []  # (path, status, bytes sent in the body)
+
+    def send_head(self):
+        self.wfile_body = None
+        path = self.translate_path(self.path)
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (accepts and path.endswith(COMPRESSED) and Path(path).is_file()):
+            return super().send_head()
+        stat = Path(path).stat()
+        since = self.headers.get("If-Modified-Since")
+        modified = self.date_time_string(int(stat.st_mtime))
+        if since == modified:
+            self.send_response(304)
+            self.end_headers()
+            return None
+        body = gzip.compress(Path(path).read_bytes(), 9)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", modified)
+        self.end_headers()
+        self.wfile.write(body)
+        return None
+
+    def send_response(self, code, message=None):
+        super().send_response(code, message)
+        self.status = code
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_request(self, code="-", size="-"):
+        Handler.log.append((self.path.split("?")[0], int(code) if str(code).isdigit() else 0))
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server(folder):
+    server = ThreadingHTTPServer(("127.0.0.1", 0), partial(Handler, directory=str(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def open_once(url, wait_for_worker):
+    """Milliseconds from opening the page to its window drawn with its fonts."""
     with tempfile.TemporaryDirectory() as profile:
-        browser = Browser(profile, "800,600")
+        browser = Browser(profile, "1024,768")
         try:
             driver = browser.driver
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})
             driver.get(url)
-            end = time.monotonic() + 180
-            frame = None
-            while frame is None and time.monotonic() < end:
-                frame = driver.execute_script("return window.__firstFrame;")
-                time.sleep(0.05)
-            if frame is None:
-                raise RuntimeError(f"{url}: no frame in 180 s")
-            loaded = driver.execute_script(
-                "return [location.href].concat("
-                "performance.getEntriesByType('resource').map(e => e.name));")
-            phases = {
-                "wasm fetched": driver.execute_script(
-                    "return performance.getEntriesByType('resource')"
-                    ".find(e => e.name.endsWith('.wasm')).responseEnd;"),
-                "instantiated": driver.execute_script("return window.__instantiated;"),
-                "first frame": frame,
-            }
+            end = time.monotonic() + 60
+            drawn = None
+            while drawn is None and time.monotonic() < end:
+                drawn = driver.execute_script("return window.__drawn;")
+                time.sleep(0.02)
+            if drawn is None:
+                raise RuntimeError(f"{url}: not drawn in 60 s")
+            if wait_for_worker:  # the first visit is over once the worker holds every file
+                driver.set_script_timeout(60)
+                driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(done);""")
         finally:
             browser.quit()
-    return phases, [urlparse(u).path.lstrip("/") for u in loaded]
+    return drawn
 
 
-def sizes(folder, paths):
-    raw = packed = 0
-    for path in dict.fromkeys(paths):
-        data = (folder / path).read_bytes()
-        raw += len(data)
-        packed += len(gzip.compress(data, 9))
-    return raw, packed
+def first_visit_files(folder, log):
+    """Per file the page loaded: its size raw and gzip-compressed as sent (a 304 sends none)."""
+    files = {}
+    for path, status in log:
+        name = path.lstrip("/") or "index.html"
+        if status != 200 or not (folder / name).is_file():
+            continue
+        data = (folder / name).read_bytes()
+        sent = len(gzip.compress(data, 9)) if name.endswith(COMPRESSED) else len(data)
+        raw, packed, count = files.get(name, (len(data), 0, 0))
+        files[name] = (raw, packed + sent, count + 1)
+    return files
+
+
+def lighthouse(program, url):
+    with tempfile.TemporaryDirectory() as folder:
+        report = Path(folder) / "report.json"
+        flags = ("--headless=new --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                 "--disable-background-networking --disable-component-update --disable-sync")
+        subprocess.run([program, url, "--quiet", "--output=json", f"--output-path={report}",
+                        f"--chrome-flags={flags}"], check=True,
+                       env={"CHROME_PATH": "/usr/bin/chromium", "PATH": "/usr/bin:/bin",
+                            "HOME": folder})
+        result = json.loads(report.read_text())
+    return {name: round(category["score"] * 100) for name, category in
+            result["categories"].items()}
 
 
 def main():
-    folder = Path(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    pages = {"kuromine": "kuromine.html", "floor": "bench/floor.html"}
-    times = {name: [] for name in pages}
-    loaded = {}
-    server = Server(folder)
-    base = server.url
-    try:
-        open_once(base + pages["floor"])  # warm-up: the system's caches, not the browser's
+    site, program = Path(sys.argv[1]), sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    with tempfile.TemporaryDirectory() as served:
+        folder = Path(served) / "site"
+        shutil.copytree(site, folder)
+        shutil.copy(Path(__file__).parent / "empty.html", folder / "empty.html")
+        server, base = start_server(folder)
+        pages = {"kuromine": base, "empty page": base + "empty.html"}
+        times = {name: [] for name in pages}
+        open_once(pages["empty page"], False)  # warm-up: the system's caches, not the browser's
         for run in range(runs):
-            order = list(pages) if run % 2 == 0 else list(reversed(pages))
-            for name in order:
-                phases, paths = open_once(base + pages[name])
-                times[name].append(phases)
-                loaded[name] = paths
-    finally:
-        server.stop()
+            for name in (pages if run % 2 == 0 else reversed(list(pages))):
+                Handler.log.clear()
+                times[name].append(open_once(pages[name], name == "kuromine"))
+                if name == "kuromine":
+                    loaded = first_visit_files(folder, Handler.log)
+        scores = [lighthouse(program, pages["kuromine"]) for _ in range(3)]
+        server.shutdown()
 
-    print(f"Browser build, {runs} openings each in headless Chromium (swiftshader WebGL), "
-          "a new profile each time")
-    print(f"{'':10} {'loads (MB)':>11} {'gzip (MB)':>10} {'first frame (ms): median':>26}"
-          f" {'min':>7} {'max':>7}  files")
-    result = {}
-    for name in pages:
-        raw, packed = sizes(folder, loaded[name])
-        frames = [t["first frame"] for t in times[name]]
-        result[name] = (raw, packed, statistics.median(frames))
-        print(f"{name:10} {raw / 1e6:11.2f} {packed / 1e6:10.2f} {result[name][2]:26.0f}"
-              f" {min(frames):7.0f} {max(frames):7.0f}  {' '.join(loaded[name])}")
-    game, floor = result["kuromine"], result["floor"]
-    print(f"{'ratio':10} {game[0] / floor[0]:11.2f} {game[1] / floor[1]:10.2f}"
-          f" {game[2] / floor[2]:26.2f}")
+    print("What a first visit loads (the service worker's own requests included):")
+    print(f"{'file':32} {'raw (KB)':>9} {'gzip (KB)':>10}")
+    for name, (raw, packed, count) in sorted(loaded.items(), key=lambda f: -f[1][1]):
+        again = f"  (loaded {count} times)" if count > 1 else ""
+        print(f"{name:32} {raw / 1000:9.1f} {packed / 1000:10.1f}{again}")
+    total_raw = sum(raw for raw, _, _ in loaded.values())
+    total_packed = sum(packed for _, packed, _ in loaded.values())
+    print(f"{'all ' + str(len(loaded)) + ' files':32} {total_raw / 1000:9.1f} "
+          f"{total_packed / 1000:10.1f}")
     print()
-    print("The way to the first frame, medians in ms since opening the page:")
-    print(f"{'':10}" + "".join(f" {phase:>14}" for phase in times["floor"][0]))
+    print(f"Opening to the window drawn with its fonts, {runs} openings each, ms:")
+    print(f"{'':12} {'median':>8} {'min':>8} {'max':>8}")
     for name in pages:
-        print(f"{name:10}" + "".join(
-            f" {statistics.median(t[phase] for t in times[name]):14.0f}"
-            for phase in times[name][0]))
+        t = times[name]
+        print(f"{name:12} {statistics.median(t):8.0f} {min(t):8.0f} {max(t):8.0f}")
+    ratio = statistics.median(times["kuromine"]) / statistics.median(times["empty page"])
+    print(f"{'ratio':12} {ratio:8.2f}")
+    print()
+    print("Lighthouse " + subprocess.run([program, "--version"], capture_output=True,
+                                         text=True).stdout.strip() + ", mobile preset, median of 3:")
+    for category in scores[0]:
+        values = [s[category] for s in scores]
+        print(f"   {category:16} {statistics.median(values):.0f}   ({', '.join(map(str, values))})")
+
 
 if __name__ == "__main__":
     main()

@@ -12,7 +12,7 @@ source "$ROOT/scripts/qtsource.sh"
 install_packages "${WIN_PACKAGES[@]}"
 
 # Shared DLLs, as the program ships them, without what the game does not use.
-build_qtbase "$ROOT/build-win-qt" mingw64 "Qt for Windows" 22 debian \
+build_qtbase "$ROOT/build-win-qt" mingw64 "Qt for Windows" 22 \
     -release -shared -xplatform win32-g++ \
     -qt-host-path /usr -nomake examples -nomake tests -no-pkg-config -no-icu -no-zstd \
     -no-dbus -no-opengl -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-harfbuzz \

@@ -1,6 +1,6 @@
-# Sourced by the cross builds (windows.sh, web.sh) after setup.sh; runs nothing itself. Each
-# keeps its Qt in a cache folder of its own (build-win-qt/, build-web-qt/), where a Qt that was
-# unpacked or built whole is marked by <folder>.ready.
+# Sourced by the Windows cross build (windows.sh) after setup.sh; runs nothing itself. It keeps
+# its Qt in a cache folder (build-win-qt/), where a Qt that was unpacked or built whole is marked
+# by <folder>.ready.
 #   use_qt <what> <variable> <cache> <build script>
 #       sets QT to the Qt to build against, from, in this order: the folder, or the .tar.xz of
 #       one, that the environment variable <variable> names (an archive is unpacked into <cache>

@@ -1,5 +1,5 @@
-# Sourced by the scripts that build a Qt for a cross build from Debian's own source
-# (build-win-qt.sh, build-web-qt.sh) after setup.sh; runs nothing itself. Fetching a source
+# Sourced by build-win-qt.sh, which builds Qt for Windows from Debian's own source, after
+# setup.sh; runs nothing itself. Fetching a source
 # package needs deb-src entries in apt's sources: where the machine has none, enable_deb_src says
 # so and adds ones for the archive the machine already uses, in
 # /etc/apt/sources.list.d/kuromine-deb-src.sources (or .list).
@@ -8,10 +8,9 @@
 #   fetch_qtbase_source <version> <folder> <log> [dpkg-source option...]
 #                                                Debian's qt6-base <version>, unpacked into
 #                                                <folder>/qtbase
-#   build_qtbase <cache> <suffix> <what> <minutes> <patches> <configure option>...
+#   build_qtbase <cache> <suffix> <what> <minutes> <configure option>...
 #                                                Debian's qt6-base of the host Qt's version,
-#                                                with Debian's patches (<patches> = debian) or as
-#                                                released (released), configured with the
+#                                                with Debian's patches, configured with the
 #                                                options, built and installed into
 #                                                <cache>/qt-<version>-<suffix>, and marked ready
 #                                                for qtcache.sh once whole
@@ -78,18 +77,17 @@ fetch_qtbase_source() {
 }
 
 build_qtbase() {
-    local cache=$1 suffix=$2 what=$3 minutes=$4 patches=$5
-    shift 5
-    local version name prefix work shown=${cache#"$ROOT"/} source_options=()
+    local cache=$1 suffix=$2 what=$3 minutes=$4
+    shift 4
+    local version name prefix work shown=${cache#"$ROOT"/}
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     name="qt-${version%%+*}-$suffix"
     prefix="$cache/$name"
     work="$cache/source"
-    if [ "$patches" = released ]; then source_options=(--skip-patches); fi
     mkdir -p "$cache"
 
     step "Fetching Debian's qt6-base $version source"
-    fetch_qtbase_source "$version" "$work" "$cache/source.log" "${source_options[@]}"
+    fetch_qtbase_source "$version" "$work" "$cache/source.log"
     step_done
 
     step "Building $what into $shown/$name (about $minutes minutes on 2 cores; log: $shown/build.log)"

@@ -3,6 +3,7 @@
 # part needs, and defines:
 #   install_packages <package...>   installs those missing (with sudo when not root), saying
 #                                   which; prints nothing when none is
+#   install_npm                     Debian's npm, where there is no npm on PATH at all
 #   step <heading> / step_done      a heading, then the time since it
 #   build_tree <dir> [options...]   configures (once) and builds, with the build's progress
 #   host_cmake_dir                  where the host's CMake packages are (the host Qt's tools)
@@ -60,13 +61,14 @@ DEBIAN_PACKAGES=(
     xvfb xdotool xclip imagemagick dbus at-spi2-core python3-pyatspi
 )
 
-# The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer, the host
-# Qt's tools (moc, uic, rcc), fontTools to cut the fonts down, the two fonts, the ZIP's tools, and
-# for the test Chromium driven through ChromeDriver by Selenium.
+# The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer (and Node.js
+# for the module's test), fontTools and brotli to cut the fonts down to WOFF2, the two fonts, the
+# ZIP's tools, and for the test Chromium driven through ChromeDriver by Selenium. The page's
+# checkers come from npm (install_npm).
 WEB_PACKAGES=(
-    cmake ninja-build emscripten node-acorn qt6-base-dev qt6-base-dev-tools dpkg-dev
-    python3 python3-fonttools fonts-ipafont-gothic fonts-motoya-l-maruberi zip unzip
-    chromium chromium-driver python3-selenium
+    cmake ninja-build emscripten node-acorn nodejs
+    python3 python3-fonttools python3-brotli fonts-ipafont-gothic fonts-motoya-l-maruberi
+    zip unzip chromium chromium-driver python3-selenium
 )
 
 missing_packages() {
@@ -101,6 +103,12 @@ install_packages() {
     fi
     rm -f "$log"
     step_done
+}
+
+# install_npm: npm, which installs the page's checkers. Node.js from elsewhere (NodeSource) brings
+# its own, which Debian's package would conflict with.
+install_npm() {
+    command -v npm >/dev/null || install_packages npm
 }
 
 # step <heading>: prints "== heading" and starts its clock; step_done prints the time since.

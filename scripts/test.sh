@@ -6,9 +6,9 @@
 # target, default 30); checks the licences and builds the Debian package, with lintian and its
 # test (scripts/debian.sh); and builds the Windows program, tests it under Wine, packs its ZIP,
 # builds the installer and tests it under Wine (scripts/windows.sh; Qt for Windows from
-# KUROMINE_WIN_QT, from build-win-qt/, or built once); and builds the game for the browser,
-# packs its ZIP and plays it in headless Chromium (scripts/web.sh; Qt for WebAssembly from
-# KUROMINE_WASM_QT, from build-web-qt/, or built once).
+# KUROMINE_WIN_QT, from build-win-qt/, or built once); and checks and builds the page for the
+# browser, packs its ZIP, tests its module from Node and plays it in headless Chromium
+# (scripts/web.sh).
 # Ends with one line of what ran; exits non-zero at the first failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -18,6 +18,7 @@ summary=()
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
     "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}" \
     "${WEB_PACKAGES[@]}"
+install_npm
 
 # run_tests <build dir> <what>: the suite of a build, counted into the summary.
 run_tests() {
@@ -65,7 +66,7 @@ step "The Windows program: build, tests under Wine, ZIP, installer (build-win/, 
 summary+=("Windows")
 step_done
 
-step "The browser build: build, ZIP, tests in headless Chromium (build-web/)"
+step "The browser version: checks, build, ZIP, tests in Node and headless Chromium (build-web/)"
 "$ROOT/scripts/web.sh"
 summary+=("browser")
 step_done

@@ -1,23 +1,17 @@
 #!/usr/bin/env bash
-# Builds the game for the browser (WebAssembly) into build-web/, packs the page's static files
-# as kuromine-<version>-web.zip, and plays it in headless Chromium from a server on 127.0.0.1:
-# once as a player would, and once with the browser's storage refused. Prints how long each step
-# took.
-#
-# Qt for WebAssembly comes from, in this order:
-#   KUROMINE_WASM_QT  a folder holding it (lib/cmake/Qt6), or a .tar.xz of one, unpacked once
-#                     into build-web-qt/
-#   build-web-qt/     a Qt already there, however it came: unpacked from an archive or built
-#   Debian's source   scripts/build-web-qt.sh builds qt6-base of the host Qt's version with
-#                     Debian's emscripten into build-web-qt/: 17 to 24 minutes on 2 cores, once
-# KUROMINE_WEB_FULL_FONTS=ON embeds the two fonts whole instead of cut down.
-# Usage: [KUROMINE_WASM_QT=<folder or .tar.xz>] scripts/web.sh
+# The browser version: checks the page's modules (TypeScript's checker over their JSDoc, ESLint),
+# builds the page with Debian's emscripten into build-web/ (the rules as a WebAssembly module, the
+# windows written from the .ui layouts, the fonts cut down), packs its files as
+# kuromine-<version>-web.zip, calls the module's C interface from Node, and plays the unpacked
+# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py). About two minutes;
+# prints how long each step took.
+# Usage: scripts/web.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-source "$ROOT/scripts/qtcache.sh"
 
 WEB_BUILD_DIR="$ROOT/build-web"
-SITE="$WEB_BUILD_DIR/site"
+SITE="$WEB_BUILD_DIR/unpacked"
+TOOLS="$ROOT/web/node_modules"
 
 # Debian's emscripten needs acorn from Debian's node packages; NODE_PATH finds it when the
 # node on PATH is not Debian's.
@@ -25,19 +19,36 @@ export NODE_PATH=/usr/share/nodejs
 
 begun=$SECONDS
 install_packages "${WEB_PACKAGES[@]}"
+install_npm
 
-use_qt "Qt for WebAssembly" KUROMINE_WASM_QT "$ROOT/build-web-qt" "$ROOT/scripts/build-web-qt.sh"
+# The checkers at the versions web/package-lock.json pins, installed again only when it changes.
+step "The page's checkers from npm (web/package-lock.json)"
+if cmp -s "$ROOT/web/package-lock.json" "$TOOLS/.installed-lock.json"; then
+    echo "   as installed"
+else
+    log=$(mktemp)
+    if ! (cd "$ROOT/web" && npm ci --no-audit --no-fund) >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing the page's checkers with npm failed." >&2
+        exit 1
+    fi
+    rm -f "$log"
+    cp "$ROOT/web/package-lock.json" "$TOOLS/.installed-lock.json"
+    echo "   $(cd "$ROOT/web" && node -p "Object.entries(require('./package.json').devDependencies).map(([n, v]) => n + ' ' + v).join(', ')")"
+fi
+step_done
 
-# The screen report (KUROMINE_SCREEN_REPORT) is compiled in but silent unless the page's address
-# asks for it (kuromine.html?report): the test plays the very files that are shipped. The
-# benchmark's floor is built only by bench/web.sh.
-step "Configuring and building the browser program in build-web/ (linking with asyncify takes minutes)"
-BUILD_TYPE=Release build_tree "$WEB_BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)" \
-    -DKUROMINE_SCREEN_REPORT=ON -DKUROMINE_BENCH=OFF \
-    -DKUROMINE_WEB_FULL_FONTS="${KUROMINE_WEB_FULL_FONTS:-OFF}"
+step "Type-checking (TypeScript over JSDoc, strict) and linting (ESLint) the page's modules"
+(cd "$ROOT/web" && "$TOOLS/.bin/tsc" -p tsconfig.json && "$TOOLS/.bin/tsc" -p tsconfig.sw.json &&
+    "$TOOLS/.bin/eslint" --max-warnings 0 .) ||
+    { echo "The page's modules above do not pass the checker or the linter." >&2; exit 1; }
+echo "   $(cd "$ROOT/web" && ls ./*.js | wc -l) modules checked"
+step_done
+
+step "Configuring and building the page in build-web/ (emscripten)"
+BUILD_TYPE=MinSizeRel build_tree "$WEB_BUILD_DIR" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 step_done
 
 step "Packing the page's files into a ZIP"
@@ -47,21 +58,27 @@ zip=$(ls "$WEB_BUILD_DIR/package/"*-web.zip)
 rm -rf "$SITE" && mkdir -p "$SITE"
 unzip -q "$zip" -d "$SITE"
 SITE="$SITE/$(basename "$zip" .zip)"
-# What the page loads, and the licences of what it carries.
-for file in kuromine.html kuromine.js kuromine.wasm qtloader.js kuromine.png LICENSE \
-        licences/LICENCES.txt licences/fonts-ipafont-gothic.copyright \
-        licences/fonts-motoya-l-maruberi.copyright licences/LGPL-3; do
+# Every file the page loads (its service worker lists them), and the licences of what it carries.
+mapfile -t loaded < <(sed -n 's/^const FILES = \[\(.*\)\];$/\1/p' "$SITE/sw.js" | tr -d '"' |
+    tr ',' '\n' | sed 's/^ *//; /^\.\/$/d')
+for file in index.html sw.js "${loaded[@]}" README.md LICENSE licences/LICENCES.txt \
+        licences/characters.txt licences/fonts-ipafont-gothic.copyright \
+        licences/fonts-motoya-l-maruberi.copyright licences/emscripten.copyright \
+        licences/Apache-2.0; do
     [ -f "$SITE/$file" ] || { echo "The ZIP has no $file." >&2; exit 1; }
 done
-echo "   the ZIP: ${zip#"$ROOT"/}; its files unpacked in ${SITE#"$ROOT"/}/"
+echo "   the ZIP: ${zip#"$ROOT"/}, $(du -k "$zip" | cut -f1) KB; unpacked in ${SITE#"$ROOT"/}/"
 step_done
 
-step "In headless Chromium: a game played to a win, the score kept over a reload, cleared"
-/usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --screens "$WEB_BUILD_DIR/screens"
+step "The rules' module from Node: its C interface through the page's binding"
+KUROMINE_SITE="$SITE" node --test "$ROOT/tests/web_core.mjs" >"$WEB_BUILD_DIR/web_core.log" 2>&1 ||
+    { cat "$WEB_BUILD_DIR/web_core.log" >&2; echo "The module's test failed." >&2; exit 1; }
+sed -n 's/^# \(pass\|fail\) /   \1: /p' "$WEB_BUILD_DIR/web_core.log"
 step_done
 
-step "In headless Chromium with the site's storage refused: a win reports the write failed"
-/usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --storage-refused \
-    --screens "$WEB_BUILD_DIR/screens-refused"
+step "In headless Chromium: keys, a win, the score kept, the windows, accessibility, offline," \
+    "storage refused, a phone"
+/usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
+    --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"
 step_done
 echo "Browser build, package and tests in $(duration $((SECONDS - begun)))"

@@ -19,6 +19,8 @@ Each phase in a browser with a new profile:
            written, and the game stays un-won.
   phone    a 390 x 844 touch screen: nothing wider than the screen, every target at least
            24 x 24 px, the windows on the screen, a game won by taps.
+  loading  on a slow network the window shows, then the wait's progress, then the game; the
+           rules' module blocked, the page says it could not load.
 
 The page is served from a copy of the site (the version phase changes it). The server and the
 browsers are ended by the PIDs the test started them with (tests/browser.py).
@@ -27,6 +29,7 @@ browsers are ended by the PIDs the test started them with (tests/browser.py).
 import argparse
 import faulthandler
 import itertools
+import json
 import os
 import re
 import shutil
@@ -75,7 +78,9 @@ class Page:
         end = time.monotonic() + seconds
         while not condition():
             if time.monotonic() > end:
-                raise Failure(f"{message} (the focus is on {self.focus()})")
+                box = self.box()
+                raise Failure(f"{message} (the focus is on {self.focus()}"
+                              + (f"; a box says {box['text']!r})" if box else ")"))
             time.sleep(0.05)
 
     def open(self, url=None):
@@ -232,7 +237,10 @@ class KeyPlayer:
         if before_closing:
             before_closing(box["text"])
         page.keys(next(self.closing))
-        page.wait(lambda: page.box() is None or page.box()["error"], "the answer box stays open")
+        # Closed: the focus back on Lock On! (or on Restart! after a win), or the error report.
+        page.wait(lambda: (page.box() or {}).get("error") or (
+            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")),
+            "the answer box stays open, or the focus did not come back")
         return box["text"]
 
 
@@ -556,15 +564,20 @@ def check_new_version(page, site):
         const done = arguments[arguments.length - 1];
         caches.open(arguments[0]).then((c) => c.keys())
           .then((r) => done(r.map((q) => new URL(q.url).pathname)));""", old)
-    check(sorted(kept) == sorted("/" + f.removeprefix("./") for f in eval(files)),
+    check(sorted(kept) == sorted("/" + f.removeprefix("./") for f in json.loads(files)),
           f"the cache {old} holds {kept}")
     # A new version: one file and the cache's name change.
-    (site / "style.css").write_text((site / "style.css").read_text() + "\n/* next */\n")
+    (site / "rule.js").write_text((site / "rule.js").read_text() + "\n// the next version\n")
     worker = (site / "sw.js").read_text().replace(old, old + "-next")
     (site / "sw.js").write_text(worker)
     page.open()
     page.wait(lambda: cache_names(page) == [old + "-next"], "the new version's cache did not "
               f"replace the old one: {cache_names(page)}", 30)
+    rule = page.js_async("""
+        const done = arguments[arguments.length - 1];
+        caches.open(arguments[0]).then((c) => c.match('rule.js')).then((r) => r.text()).then(done);
+        """, old + "-next")
+    check(rule.endswith("// the next version\n"), "the new cache holds the old rule.js")
     print(f"   every file of the page cached ({len(kept)}); a new version replaced the cache")
 
 
@@ -600,6 +613,35 @@ def play_refused(page, url, screens):
           "a game whose score was not kept counts as won")
     check(len([r for r in page.rows() if r[0]]) == count - 1, "the unkept win added a row")
     print(f"   won in {count}; the storage refused: {report['text']}")
+
+
+def check_loading(page, url):
+    """On a slow network the window shows at once, then the wait's progress until the game
+    begins; a module that cannot be fetched ends the wait with what to do."""
+    driver = page.driver
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 400, "downloadThroughput": 200_000,
+        "uploadThroughput": 100_000})
+    driver.get(url)
+    page.wait(lambda: page.shown("loading") and page.js(
+        "return document.getElementById('Form1').hasAttribute('aria-busy');"),
+        "a slow start showed no progress", 30)
+    check(page.js("return document.querySelector('#loading progress').getClientRects().length;"),
+          "the progress shows no progress bar")
+    page.wait(lambda: not page.shown("loading") and not page.js(
+        "return document.getElementById('Form1').hasAttribute('aria-busy');"),
+        "the game did not begin after a slow start", 60)
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*kuromine-core.wasm"]})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.get(url)
+    page.wait(lambda: page.shown("loading") and "読み込めませんでした" in page.text("loading-text"),
+              "a module that failed to load was not reported", 30)
+    check(page.js("return document.getElementById('loading').getAttribute('role');") == "alert",
+          "the failure to load is not announced")
+    print("   a slow start shows its progress; a failed one says so")
 
 
 def play_phone(page, url, screens):
@@ -663,7 +705,8 @@ def main():
     parser.add_argument("--layouts", required=True, type=Path)
     parser.add_argument("--axe", required=True, type=Path)
     parser.add_argument("--screens", type=Path)
-    parser.add_argument("--phase", choices=["desktop", "refused", "phone"], action="append")
+    parser.add_argument("--phase", choices=["desktop", "refused", "phone", "loading"],
+                        action="append")
     args = parser.parse_args()
     if args.screens:
         args.screens.mkdir(parents=True, exist_ok=True)
@@ -684,7 +727,7 @@ def main():
     watchdog.start()
     work = Path(tempfile.mkdtemp(prefix="kuromine-web-"))
     try:
-        for phase in args.phase or ["desktop", "refused", "phone"]:
+        for phase in args.phase or ["desktop", "refused", "phone", "loading"]:
             print(f"   {phase}:")
             site = work / phase / "site"
             shutil.copytree(args.site, site)
@@ -698,6 +741,8 @@ def main():
                     play_desktop(page, server.url, args.layouts, args.screens, server, site)
                 elif phase == "refused":
                     play_refused(page, server.url, args.screens)
+                elif phase == "loading":
+                    check_loading(page, server.url)
                 else:
                     play_phone(page, server.url, args.screens)
             finally:

@@ -1,7 +1,7 @@
 // The version window (TAboutBox): the program's name, icon and version; OK closes it. The
 // page's counterpart of the desktop's ui/HelpDesk.
 
-import { Show } from './windows.js';
+import { Close, Show } from './windows.js';
 
 export class TAboutBox {
   constructor() {
@@ -15,6 +15,6 @@ export class TAboutBox {
   }
 
   OKButtonClick() {
-    this.form.close();
+    Close(this.form);
   }
 }

@@ -1,6 +1,6 @@
-// The page's entry: creates the four windows in the desktop program's order (the game window,
-// the high score, the version and the rules windows), loads the rules meanwhile, and keeps the
-// page's files for play without a network (sw.js).
+// Starts the game (boot.js loads it after the first frame): creates the four windows in the
+// desktop program's order (the game window, the high score, the version and the rules windows),
+// loads the rules meanwhile, and keeps the page's files for play without a network (sw.js).
 
 import { loadCore } from './core.js';
 import { TAboutBox } from './HelpDesk.js';
@@ -13,22 +13,10 @@ import { frameWindows } from './windows.js';
 /** @param {string} id */
 const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
-// Loading takes a moment; a longer wait shows its progress, and a failure says what to do.
-const loading = element('loading');
-const shown = setTimeout(() => { loading.hidden = false; }, 400);
 const loadingCore = loadCore();
-loadingCore.then(() => {
-  clearTimeout(shown);
-  loading.hidden = true;
-}, (failure) => {
-  clearTimeout(shown);
-  console.error(failure);
-  loading.setAttribute('role', 'alert');
-  element('loading-text').textContent =
-    'クロミネを読み込めませんでした。ネットワークにつないで、ページを読み込み直してください。';
-  element('loading-progress').hidden = true;
-  loading.hidden = false;
-});
+
+/** Settled once the rules have loaded: the game can begin (or fails, and cannot). */
+export const started = loadingCore.then(() => undefined);
 
 /** @type {BestScoreStore | undefined} */
 let store;

@@ -2,7 +2,7 @@
 // and clears it. The page's counterpart of the desktop's ui/hiscore.
 
 import { runHandler } from './messagebox.js';
-import { Show } from './windows.js';
+import { Close, Show } from './windows.js';
 
 /** @typedef {import('./store.js').BestScoreStore} BestScoreStore */
 
@@ -36,6 +36,6 @@ export class TForm2 {
   }
 
   Button2Click() {
-    this.form.close();
+    Close(this.form);
   }
 }

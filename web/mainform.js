@@ -119,9 +119,8 @@ export class TForm1 {
     this.window?.querySelector('.caption .close')?.addEventListener(
       'click', () => runHandler(() => this.Exit1Click()));
 
-    // The player may type at once; the game begins when the rules have loaded.
-    this.window?.setAttribute('aria-busy', 'true');
-    this.Edit1.focus();
+    // The player may type at once (the page starts with the focus in Edit1, the window marked
+    // busy); the game begins when the rules have loaded.
     runHandler(async () => this.FormCreate(await loadingCore, openStore));
   }
 

@@ -4,7 +4,7 @@
 Usage: make-offline.py <sw.js> <site folder> <version>
 
 Every file in the site folder but the worker itself is one the page loads (the package's
-licences and README lie outside it). The worker (the template sw.js) gets their list and a cache
+licences and README lie outside it); the page itself is kept as the site's address, "./". The worker (the template sw.js) gets their list and a cache
 name made of the version and a digest of all their bytes, so that any change makes a new cache.
 Writes <site folder>/sw.js.
 """
@@ -21,13 +21,14 @@ def main():
     site = Path(site)
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
                    if p.is_file() and p.name != "sw.js")
+    page = ["./"] + [name for name in files if name != "index.html"]
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes() + b"\0")
     worker = Path(template).read_text(encoding="utf-8")
     lines = {
         "CACHE": f"const CACHE = '{'kuromine-' + version + '-' + digest.hexdigest()[:16]}';",
-        "FILES": f"const FILES = {json.dumps(['./'] + files, ensure_ascii=False)};",
+        "FILES": f"const FILES = {json.dumps(page, ensure_ascii=False)};",
     }
     for name, line in lines.items():
         worker, count = re.subn(rf"^const {name} = .*;$", line, worker, flags=re.M)

@@ -3,14 +3,18 @@
 drift apart: every control of resources/*.ui, with its name, text, place, size, tab order and
 accessible name, becomes an element of the page.
 
-Usage: make-page.py <index.html.in> <out folder> <version> <layout.ui>...
+Usage: make-page.py <index.html.in> <out folder> <version> <style.css>... -- <layout.ui>...
 
-Writes <out folder>/index.html (the template with the windows in place of @WINDOWS@) and
-<out folder>/layout.css (each window's client size and each control's box, in design pixels
-times --u, the window's scale). An element's id is its window's name and its own, such as
-Form1-Edit1; a menu item's is its action's, such as Form1-H1.
+Writes <out folder>/index.html: the template with the windows in place of @WINDOWS@, and in
+place of @STYLE@ the style sheets given followed by the layout's (each window's client size and
+each control's box, in design pixels times --u, the window's scale). The styles go inside the
+page, which then needs nothing more for its first frame than its fonts; the page's content
+security policy names them by their digest (@STYLE_DIGEST@). An element's id is its window's name
+and its own, such as Form1-Edit1; a menu item's is its action's, such as Form1-H1.
 """
 
+import base64
+import hashlib
 import html
 import sys
 import xml.etree.ElementTree as ET
@@ -168,7 +172,12 @@ class Window:
         # the page's own order of Tab and of reading.
         order = {name: i for i, name in enumerate(self.tab_order)}
         controls.sort(key=lambda w: order.get(w.get("name"), len(order)))
-        return "".join(self.control(w) for w in controls)
+        markup = "".join(self.control(w) for w in controls)
+        if self.kind == "QMainWindow" and self.tab_order:
+            # The main window starts with the focus on its first control in tab order.
+            first = f'id="{self.id(self.tab_order[0])}"'
+            markup = markup.replace(first, first + " autofocus", 1)
+        return markup
 
     def menu_bar(self):
         bar = self.top.find("widget[@class='QMenuBar']")
@@ -205,7 +214,9 @@ class Window:
         # Where the window was designed to open, on the screen (the main window's place too).
         x, y, _, _ = prop(self.top, "geometry")
         place = {"data_left": x, "data_top": y} if x or y else {"data_centred": True}
-        window = attrs(id=self.name, class_="window", aria_labelledby=self.id("caption"), **place)
+        # The main window is busy until its script has begun the game.
+        window = attrs(id=self.name, class_="window", aria_labelledby=self.id("caption"),
+                       aria_busy="true" if main else None, **place)
         title = f"<{heading}{attrs(id=self.id('caption'))}>{html.escape(self.title)}</{heading}>"
         client = attrs(id=self.id("client"), class_="client")
         close = attrs(id=self.id("close"), type="button", class_="close", aria_label="閉じる")
@@ -230,17 +241,22 @@ class Window:
 
 
 def main():
-    template, out, version, *layouts = sys.argv[1:]
-    out = Path(out)
+    template, out, version, *files = sys.argv[1:]
+    split = files.index("--")
+    sheets, layouts = files[:split], files[split + 1:]
     windows = [Window(path, version) for path in layouts]
     markup = "\n".join(w.markup() for w in windows)
+    style = "".join(Path(sheet).read_text(encoding="utf-8") for sheet in sheets)
+    style += "/* Each control where its window's layout puts it (make-page.py). */\n"
+    style += "\n".join(w.css() for w in windows) + "\n"
+    digest = base64.b64encode(hashlib.sha256(style.encode()).digest()).decode()
     page = Path(template).read_text(encoding="utf-8")
-    if "@WINDOWS@" not in page:
-        raise SystemExit(f"{template} has no @WINDOWS@")
-    (out / "index.html").write_text(page.replace("@WINDOWS@", markup), encoding="utf-8")
-    css = "/* Written by make-page.py from the window layouts; not to be edited. */\n"
-    (out / "layout.css").write_text(css + "\n".join(w.css() for w in windows) + "\n",
-                                    encoding="utf-8")
+    for mark, value in (("@WINDOWS@", markup), ("@STYLE@", style),
+                        ("@STYLE_DIGEST@", f"sha256-{digest}")):
+        if mark not in page:
+            raise SystemExit(f"{template} has no {mark}")
+        page = page.replace(mark, value)
+    (Path(out) / "index.html").write_text(page, encoding="utf-8")
 
 
 if __name__ == "__main__":

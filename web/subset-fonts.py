@@ -1,34 +1,61 @@
 #!/usr/bin/env python3
-"""Cuts the game's two fonts down to the characters the page shows, as WOFF2, for the page to
-bring along.
+"""Cuts the game's two fonts down to the characters the page shows, as WOFF2 files, for the page
+to bring along, and writes the @font-face rules that load them.
 
-Usage: subset-fonts.py <out folder> <gothic.ttf> <round.ttf> <file>...
+Usage: subset-fonts.py <out folder> <gothic.ttf> <round.ttf> <first file>... -- <file>...
 
-The characters are printable ASCII (a box's text, which the player types), the full-width digits,
-and every character of the files given: the window layouts, the sources of the texts the core
-tells, the page's own. IPA P Gothic's licence lets a cut-down copy be passed on only under
-another name, so the gothic becomes KuromineGothic (kuromine-gothic.woff2); Motoya L Maru keeps
-its name and says it was cut down (motoya-lmaru.woff2). The characters are written to
-characters.txt beside the fonts.
+The characters are those of every file given, and printable ASCII (what a player types into a
+box) and the full-width digits. Each font is cut into two parts: the texts of the files before
+"--" (the main window's layout, and the page's frame beyond ASCII) and the digits, which the first
+frame needs, and all the others, which the browser fetches only once a character of theirs is
+shown. IPA P Gothic's licence lets a changed copy be
+passed on only under another name, so the gothic becomes KuromineGothic
+(kuromine-gothic-1.woff2, -2.woff2); Motoya L Maru keeps its name and says it was cut down
+(motoya-lmaru-1.woff2, -2.woff2). Writes fonts.css and, for the licence's sake, the characters
+to characters.txt.
 """
 
 import html
+import re
 import sys
 from pathlib import Path
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+UI_TEXT = re.compile(r"<string>(.*?)</string>", re.S)
+
 GOTHIC_FAMILY = "KuromineGothic"
+ROUND_FAMILY = "MotoyaLMaru"
 NOTICE = ("Cut down to the characters of the game Kuromine by fontTools' subsetter; "
           "not the original font. ")
 
 
-def shown_characters(files):
-    chars = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xFF10, 0xFF1A)}
+def characters_of(files, texts_only=False):
+    """The characters of the files; with texts_only, of a layout's texts and of the other files'
+    texts beyond ASCII (not of their markup or code)."""
+    chars = set()
     for name in files:
-        chars.update(html.unescape(Path(name).read_text(encoding="utf-8")))
-    return "".join(sorted(c for c in chars if c.isprintable() or c == " "))
+        text = Path(name).read_text(encoding="utf-8")
+        if texts_only and name.endswith(".ui"):
+            chars.update(html.unescape("".join(UI_TEXT.findall(text))))
+        elif texts_only:
+            chars.update(c for c in text if ord(c) > 0x7E)
+        else:
+            chars.update(html.unescape(text))
+    return {c for c in chars if c.isprintable() or c == " "}
+
+
+def unicode_range(chars):
+    """The characters as a CSS unicode-range, runs of code points merged."""
+    points = sorted(ord(c) for c in chars)
+    runs = []
+    for point in points:
+        if runs and point == runs[-1][1] + 1:
+            runs[-1][1] = point
+        else:
+            runs.append([point, point])
+    return ", ".join(f"U+{a:X}" if a == b else f"U+{a:X}-{b:X}" for a, b in runs)
 
 
 def cut(source, characters):
@@ -65,20 +92,30 @@ def describe(font):
 
 
 def main():
-    out, gothic, round_font, *sources = sys.argv[1:]
+    out, gothic, round_font, *files = sys.argv[1:]
+    split = files.index("--")
+    # What a player types: every character of a box shows it, in the history or in a message.
+    typed = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xFF10, 0xFF1A)}
+    first = characters_of(files[:split], texts_only=True) | set("0123456789")
+    rest = (characters_of(files[split + 1:]) | typed) - first
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
-    characters = shown_characters(sources)
-    (out / "characters.txt").write_text(characters + "\n", encoding="utf-8")
+    (out / "characters.txt").write_text("".join(sorted(first | rest)) + "\n", encoding="utf-8")
 
-    font = cut(gothic, characters)
-    rename(font, GOTHIC_FAMILY)
-    describe(font)
-    font.save(out / "kuromine-gothic.woff2")
-
-    font = cut(round_font, characters)
-    describe(font)
-    font.save(out / "motoya-lmaru.woff2")
+    rules = []
+    for source, family, name, renamed in ((gothic, GOTHIC_FAMILY, "kuromine-gothic", True),
+                                          (round_font, ROUND_FAMILY, "motoya-lmaru", False)):
+        for part, chars in ((1, first), (2, rest)):
+            font = cut(source, "".join(sorted(chars)))
+            if renamed:
+                rename(font, family)
+            describe(font)
+            font.save(out / f"{name}-{part}.woff2")
+            rules.append(f"@font-face {{\n  font-family: {family};\n"
+                         f'  src: url("fonts/{name}-{part}.woff2") format("woff2");\n'
+                         f"  font-display: swap;\n  unicode-range: {unicode_range(chars)};\n}}\n")
+    (out / "fonts.css").write_text("/* Written by subset-fonts.py. */\n" + "\n".join(rules),
+                                   encoding="utf-8")
 
 
 if __name__ == "__main__":

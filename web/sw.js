@@ -10,8 +10,9 @@ const FILES = ['./'];
 const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
 
 worker.addEventListener('install', (event) => {
-  // From the server itself, not from the browser's own cache, which may hold the last version.
-  const requests = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  // Checked with the server rather than taken from the browser's cache as it stands, which may
+  // hold the last version: a file the page has just loaded costs a "not modified".
+  const requests = FILES.map((file) => new Request(file, { cache: 'no-cache' }));
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests))
     .then(() => worker.skipWaiting()));
 });
@@ -27,7 +28,9 @@ worker.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
     return;
   }
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: true }))
-    .then((kept) => kept ?? fetch(request)));
+  // The page is kept as "./"; opened by another address of the same folder (index.html), it is
+  // that page.
+  const kept = (/** @type {Cache} */ cache) => cache.match(request, { ignoreSearch: true })
+    .then((file) => file ?? (request.mode === 'navigate' ? cache.match('./') : undefined));
+  event.respondWith(caches.open(CACHE).then(kept).then((file) => file ?? fetch(request)));
 });

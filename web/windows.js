@@ -5,6 +5,9 @@
 
 let topmost = 1;
 
+/** @type {Element | null} the main window's control that had the focus last */
+let lastInMain = null;
+
 /** @param {HTMLElement} form */
 function raise(form) {
   form.style.zIndex = String(++topmost);
@@ -83,6 +86,18 @@ export function Show(form) {
 }
 
 /**
+ * Closes a window, which only hides it; the main window has the focus again, on the control that
+ * had it last.
+ * @param {HTMLDialogElement} form
+ */
+export function Close(form) {
+  form.close();
+  if (lastInMain instanceof HTMLElement && lastInMain.isConnected && !lastInMain.matches(':disabled')) {
+    lastInMain.focus();
+  }
+}
+
+/**
  * Enables or disables a control. A control that loses its focus so hands it on to the next one
  * Tab would reach, as the desktop does.
  * @param {HTMLButtonElement} control
@@ -107,8 +122,7 @@ export function setEnabled(control, enabled) {
  * @param {HTMLElement} main
  */
 export function frameWindows(forms, main) {
-  /** @type {Element | null} */
-  let lastInMain = null;
+  lastInMain = main.contains(document.activeElement) ? document.activeElement : null;
   main.addEventListener('focusin', (event) => { lastInMain = /** @type {Element} */ (event.target); });
 
   addEventListener('resize', () => forms.filter((form) => form.open).forEach(updateScroller));
@@ -119,18 +133,13 @@ export function frameWindows(forms, main) {
     form.addEventListener('keydown', (event) => {
       if (event.key === 'Escape') {
         event.preventDefault();
-        form.close();
+        Close(form);
       } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
         // The default button (the version window's OK) takes Enter wherever the focus is.
         /** @type {HTMLButtonElement | null} */ (form.querySelector('[data-default]'))?.click();
       }
     });
-    form.querySelector('.close')?.addEventListener('click', () => form.close());
-    form.addEventListener('close', () => {
-      if (lastInMain instanceof HTMLElement && !lastInMain.matches(':disabled')) {
-        lastInMain.focus();
-      }
-    });
+    form.querySelector('.close')?.addEventListener('click', () => Close(form));
 
     caption.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || (event.target instanceof Element && event.target.closest('button'))) {

@@ -1,0 +1,24 @@
+// The page's entry. The windows are drawn from the page itself; its scripts and the rules load
+// only once that first frame is on the screen, so that even a slow network shows the game at
+// once. A wait of more than a moment shows its progress, and a failure says what to do.
+
+/** @param {string} id */
+const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
+
+const loading = element('loading');
+const shown = setTimeout(() => { loading.hidden = false; }, 400);
+
+requestAnimationFrame(() => setTimeout(() => {
+  import('./app.js').then((app) => app.started).then(() => {
+    clearTimeout(shown);
+    loading.hidden = true;
+  }, (failure) => {
+    clearTimeout(shown);
+    console.error(failure);
+    loading.setAttribute('role', 'alert');
+    element('loading-text').textContent =
+      'クロミネを読み込めませんでした。ネットワークにつないで、ページを読み込み直してください。';
+    element('loading-progress').hidden = true;
+    loading.hidden = false;
+  });
+}));
