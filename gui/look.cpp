@@ -30,8 +30,7 @@ const char *const kGothic = "ＭＳ Ｐゴシック";
 
 QString gothicFamily()
 {
-    static const QString family =
-        installedFamily({kGothic, "MS PGothic", "IPAPGothic"});
+    static const QString family = installedFamily({kGothic, "MS PGothic", "IPAPGothic"});
     return family.isEmpty() ? QString::fromUtf8(kGothic) : family;
 }
 

@@ -134,7 +134,7 @@ host_cmake_dir() {
 # check_format: the C++ sources are laid out as .clang-format says, or the differences are shown.
 check_format() {
     local sources
-    mapfile -t sources < <(cd "$ROOT" && find app bench fuzz game gui runtime tests tools ui \
+    mapfile -t sources < <(cd "$ROOT" && find app bench fuzz game gui runtime tests tools ui web \
                                -name '*.cpp' -o -name '*.h' | sort)
     if ! (cd "$ROOT" && clang-format --dry-run -Werror "${sources[@]}"); then
         echo "The sources above are not laid out as .clang-format says: clang-format -i <file>" >&2

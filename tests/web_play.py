@@ -353,6 +353,14 @@ def check_keys(page):
               f"after {way} and 5 the second box holds {value!r}")
         page.js("document.getElementById('Form1-Edit2').value = '2';")
 
+    # A full-width digit, as a Japanese keyboard's input method gives it, is the digit.
+    page.click("Form1-Edit1")
+    page.keys(Keys.ARROW_RIGHT)
+    page.driver.execute_cdp_cmd("Input.insertText", {"text": "５"})
+    value = page.js("return document.getElementById('Form1-Edit2').value;")
+    check(value == "5", f"a full-width 5 typed over the second box left {value!r}")
+    page.js("document.getElementById('Form1-Edit2').value = '2';")
+
     # Enter in a box presses nothing; Enter on Lock On! presses it.
     page.click("Form1-Edit4")
     page.keys(Keys.ENTER)

@@ -134,7 +134,8 @@ const char *kuromine_history_cell(int column, int row)
 int kuromine_read_best_score(int file, const char *bytes, int length)
 {
     int best = kNoBestScore;
-    onSettingsFile(file, bytes, length, [&](BestScoreStore &store) { best = store.ReadBestScore(); });
+    onSettingsFile(file, bytes, length,
+                   [&](BestScoreStore &store) { best = store.ReadBestScore(); });
     return best;
 }
 

@@ -94,14 +94,15 @@ export class TForm1 {
       });
       // A Japanese keyboard's full-width digit is the digit: the desktop's boxes take no
       // input method at all.
+      const halfWidth = () => {
+        box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
+      };
       box.addEventListener('input', (event) => {
         if (!(/** @type {InputEvent} */ (event).isComposing)) {
-          box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
+          halfWidth();
         }
       });
-      box.addEventListener('compositionend', () => {
-        box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
-      });
+      box.addEventListener('compositionend', halfWidth);
     }
     this.Edit1.addEventListener('keydown', (key) => this.Edit1KeyDown(key));
     this.Edit2.addEventListener('keydown', (key) => this.Edit2KeyDown(key));
@@ -120,8 +121,14 @@ export class TForm1 {
       'click', () => runHandler(() => this.Exit1Click()));
 
     // The player may type at once (the page starts with the focus in Edit1, the window marked
-    // busy); the game begins when the rules have loaded.
-    runHandler(async () => this.FormCreate(await loadingCore, openStore));
+    // busy); the game begins when the rules have loaded. Where they cannot, the page says so
+    // (boot.js) and the window stays busy.
+    runHandler(async () => {
+      const core = await loadingCore.catch(() => null);
+      if (core) {
+        this.FormCreate(core, openStore);
+      }
+    });
   }
 
   /**
