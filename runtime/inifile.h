@@ -5,7 +5,8 @@
 
 namespace kuromine {
 
-// A settings file on disk, opened for one operation. Nothing stays open between calls.
+// A settings file, opened for one operation; its bytes are kept where filebytes.h says (on disk,
+// or in the page's storage). Nothing stays open between calls.
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName) : m_fileName(std::move(fileName)) {}
@@ -15,12 +16,12 @@ public:
     [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key,
                                   int defaultValue) const;
 
-    // Makes the file's missing folders, then replaces the file atomically, so it is never left
-    // half written; a symbolic link is written through (its target is replaced, the link
-    // stays). Throws PlatformError "<file> に書き込めません" when it cannot; when an existing
-    // file cannot be read (its other lines would be lost); and when this object's earlier read
-    // found the file there but could not read it (the value written would rest on a default,
-    // not on what the file held).
+    // Replaces the whole file with the key's value set (ReplaceFileBytes: on disk, its missing
+    // folders made, atomically, a symbolic link written through to its target). Throws
+    // PlatformError "<file> に書き込めません" when it cannot; when an existing file cannot be read
+    // (its other lines would be lost); and when this object's earlier read found the file there
+    // but could not read it (the value written would rest on a default, not on what the file
+    // held).
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
 private:

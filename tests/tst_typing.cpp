@@ -115,7 +115,7 @@ void TestTyping::lockOnAnswersWhatTheBoxesHold_data()
     QTest::newRow("delete typed") << ",0,2,4" << "type" << "\x7F" << "" << empty << "";
     QTest::newRow("emoji typed: refused whole") << ",0,2,4" << "type" << emoji << "" << empty << "";
     QTest::newRow("𠮷 typed: refused whole") << ",0,2,4" << "type" << yoshi << "" << empty << "";
-    QTest::newRow("digit typed into a full box")
+    QTest::newRow("digit typed into a full box clicked into")
         << "9,0,2,4" << "type" << "5" << "9" << "0Hit!0Graze!" << "9024:";
     QTest::newRow("long text pasted: cut to its first digit")
         << ",0,2,4" << "paste" << "9" + QString(99999, '5') << "9" << "0Hit!0Graze!" << "9024:";
@@ -151,7 +151,8 @@ void TestTyping::lockOnAnswersWhatTheBoxesHold()
     game.guess("1463");
     game.type(boxes);
     QLineEdit *box = game.box(0);
-    box->setFocus();
+    // Clicked into, as a player does: the caret placed, nothing selected.
+    QTest::mouseClick(box, Qt::LeftButton);
     if (how == "paste")
         pasteOver(box, input);
     else if (how == "type")

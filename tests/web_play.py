@@ -168,8 +168,11 @@ class Page:
                                         {"type": kind, "touchPoints": points})
 
     def screenshot(self, ident, path):
-        if path:
+        """A picture of the element, or of the whole screen when `ident` is None."""
+        if path and ident:
             self.driver.find_element(By.ID, ident).screenshot(str(path))
+        elif path:
+            self.driver.save_screenshot(str(path))
 
     # The page's checkers.
     def no_axe_violations(self, state):
@@ -685,7 +688,7 @@ def play_phone(page, url, screens):
             check(page.js("const s = document.querySelector('#Form3 .scroller');"
                           "return s.scrollHeight > s.clientHeight;") or box[3] - box[1] < box[5],
                   "the rules neither fit nor scroll")
-            page.screenshot("Form3", screens and screens / "phone-rule.png")
+            page.screenshot(None, screens and screens / "phone-rule.png")
         page.tap(f"{window}-close")
         page.wait(lambda: not page.shown(window), f"a tap did not close {window}")
 
@@ -703,7 +706,7 @@ def play_phone(page, url, screens):
 
     count, _ = play_to_win(lock_on_by_taps)
     page.wait(lambda: page.enabled("Form1-Button2"), "the win by taps did not end")
-    page.screenshot("Form1", screens and screens / "phone-main.png")
+    page.screenshot(None, screens and screens / "phone-main.png")
     print(f"   on a 390 x 844 touch screen: nothing off the screen or under 24 px; won in {count} by taps")
 
 

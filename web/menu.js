@@ -9,12 +9,15 @@
  * @param {Record<string, () => void>} commands by item id
  */
 export function menuBar(bar, commands) {
-  const openers = /** @type {HTMLButtonElement[]} */ ([...bar.querySelectorAll(':scope > li > button')]);
-  /** @param {HTMLButtonElement} opener */
+  /** @type {HTMLButtonElement[]} */
+  const openers = [...bar.querySelectorAll('button[aria-haspopup]')]
+    .map((o) => /** @type {HTMLButtonElement} */ (o));
+  /** @param {HTMLButtonElement} opener @returns {HTMLElement} its menu */
   const menuOf = (opener) =>
-    /** @type {HTMLElement} */ (document.getElementById(/** @type {string} */ (opener.getAttribute('aria-controls'))));
-  /** @param {HTMLButtonElement} opener */
-  const itemsOf = (opener) => /** @type {HTMLButtonElement[]} */ ([...menuOf(opener).querySelectorAll('button')]);
+    /** @type {HTMLElement} */ (document.getElementById(opener.getAttribute('aria-controls') ?? ''));
+  /** @param {HTMLButtonElement} opener @returns {HTMLButtonElement[]} its menu's items */
+  const itemsOf = (opener) => [...menuOf(opener).querySelectorAll('button')]
+    .map((i) => /** @type {HTMLButtonElement} */ (i));
   /** @type {HTMLElement | null} where the focus was before the menu bar took it */
   let returnTo = null;
 

@@ -18,8 +18,9 @@ worker.addEventListener('install', (event) => {
 });
 
 worker.addEventListener('activate', (event) => {
+  const old = (/** @type {string[]} */ names) => names.filter((name) => name !== CACHE);
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
+    .then((names) => Promise.all(old(names).map((name) => caches.delete(name))))
     .then(() => worker.clients.claim()));
 });
 

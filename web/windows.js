@@ -17,7 +17,7 @@ function raise(form) {
  * A window's scale: how many page pixels one design pixel takes.
  * @param {Element} form
  */
-export function scale(form) {
+function scale(form) {
   return parseFloat(getComputedStyle(form).getPropertyValue('--u')) || 1;
 }
 
@@ -92,8 +92,9 @@ export function Show(form) {
  */
 export function Close(form) {
   form.close();
-  if (lastInMain instanceof HTMLElement && lastInMain.isConnected && !lastInMain.matches(':disabled')) {
-    lastInMain.focus();
+  const control = lastInMain;
+  if (control instanceof HTMLElement && control.isConnected && !control.matches(':disabled')) {
+    control.focus();
   }
 }
 
@@ -110,7 +111,8 @@ export function setEnabled(control, enabled) {
   control.disabled = !enabled;
   if (hadFocus && !enabled) {
     const after = stops.indexOf(control);
-    const next = [...stops.slice(after + 1), ...stops.slice(0, after)].find((c) => !c.matches(':disabled'));
+    const next = [...stops.slice(after + 1), ...stops.slice(0, after)]
+      .find((c) => !c.matches(':disabled'));
     next?.focus();
   }
 }
@@ -123,7 +125,9 @@ export function setEnabled(control, enabled) {
  */
 export function frameWindows(forms, main) {
   lastInMain = main.contains(document.activeElement) ? document.activeElement : null;
-  main.addEventListener('focusin', (event) => { lastInMain = /** @type {Element} */ (event.target); });
+  main.addEventListener('focusin', (event) => {
+    lastInMain = /** @type {Element} */ (event.target);
+  });
 
   addEventListener('resize', () => forms.filter((form) => form.open).forEach(updateScroller));
   for (const form of forms) {
@@ -142,7 +146,8 @@ export function frameWindows(forms, main) {
     form.querySelector('.close')?.addEventListener('click', () => Close(form));
 
     caption.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || (event.target instanceof Element && event.target.closest('button'))) {
+      const onButton = event.target instanceof Element && event.target.closest('button');
+      if (event.button !== 0 || onButton) {
         return;
       }
       const from = { x: event.clientX - form.offsetLeft, y: event.clientY - form.offsetTop };
