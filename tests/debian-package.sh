@@ -65,6 +65,9 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody:"$(id -gn nobody)" "$home" "$work/runtime"
     player=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
 fi
+# The player's script goes with it: the player may not read the clone (in root's home, say).
+mkdir "$work/tests"
+cp "$here/play.py" "$here/waiting.py" "$work/tests/"
 listing() { find "$root" -printf '%P %y %m %s %T@\n' | sort; }
 before=$(listing)
 settings="$home/.local/share/kuromine/kuromine.ini"
@@ -76,7 +79,7 @@ play() {
     local shot=${1:-}
     "${player[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/bin:/bin \
         LANG=C.UTF-8 dbus-run-session -- env DISPLAY="$DISPLAY" \
-        /usr/bin/python3 "$here/play.py" --start "$program" ${shot:+"$shot"} \
+        /usr/bin/python3 "$work/tests/play.py" --start "$program" ${shot:+"$shot"} \
         >"$work/played" 2> >(grep -vE "^dbus-daemon|fd limit" >&2) ||
         fail "$(cat "$work/played")"
     grep -v "^SpiRegistry daemon" "$work/played" | sed 's/^/    /'
