@@ -452,15 +452,18 @@ def play_desktop(page, url, layouts, screens, server, site):
     page.click("Form1-Edit4")
     page.keys(Keys.ARROW_RIGHT)  # to Lock On!
 
+    seen = []
+
     def first_box(text):
-        page.no_axe_violations("an answer box open")
-        check(("alertdialog", "クロミネ", text) in page.accessibility_tree(),
-              "the answer box is no alert dialog named クロミネ described by its text")
-        page.screenshot("MessageBox", screens and screens / "box.png")
+        if not seen:
+            seen.append(text)
+            page.no_axe_violations("an answer box open")
+            check(("alertdialog", "クロミネ", text) in page.accessibility_tree(),
+                  "the answer box is no alert dialog named クロミネ described by its text")
+            page.screenshot("MessageBox", screens and screens / "box.png")
 
     rows_before = len([r for r in page.rows() if r[0]])
-    count, answer = play_to_win(lambda guess: player(
-        guess, first_box if len(page.rows()) == rows_before + 1 else None))
+    count, answer = play_to_win(lambda guess: player(guess, first_box))
     count += rows_before  # the guess of the key checks counts too
     page.wait(lambda: page.enabled("Form1-Button2"), "the win did not end")
     rows = page.rows()
@@ -474,6 +477,10 @@ def play_desktop(page, url, layouts, screens, server, site):
           f"the storage holds {page.settings_file()!r}")
     check_accessibility_tree(page, rows[0])
     page.no_axe_violations("main window after a win")
+    if len(rows) > 4:  # more than the history shows: Tab reaches it, for the keys to scroll it
+        page.click("Form1-Edit4")
+        page.keys(Keys.TAB)
+        check(page.focus() == "Form1-StringGrid1", "Tab does not reach the scrolling history")
     print(f"   won in {count} guesses ({answer}) with keys only")
     page.screenshot("Form1", screens and screens / "main.png")
 
