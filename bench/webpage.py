@@ -60,7 +60,6 @@ class Handler(SimpleHTTPRequestHandler):
     log = []  # (path, status, bytes sent in the body)
 
     def send_head(self):
-        self.wfile_body = None
         path = self.translate_path(self.path)
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if not (accepts and path.endswith(COMPRESSED) and Path(path).is_file()):
@@ -81,10 +80,6 @@ class Handler(SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
         return None
-
-    def send_response(self, code, message=None):
-        super().send_response(code, message)
-        self.status = code
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

@@ -3,7 +3,7 @@
 # builds the page with Debian's emscripten into build-web/ (the rules as a WebAssembly module, the
 # windows written from the .ui layouts, the fonts cut down), packs its files as
 # kuromine-<version>-web.zip, calls the module's C interface from Node, and plays the unpacked
-# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py). About two minutes;
+# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py). About a minute;
 # prints how long each step took.
 # Usage: scripts/web.sh
 set -euo pipefail
@@ -43,7 +43,7 @@ step "Type-checking (TypeScript over JSDoc, strict) and linting (ESLint) the pag
 (cd "$ROOT/web" && "$TOOLS/.bin/tsc" -p tsconfig.json && "$TOOLS/.bin/tsc" -p tsconfig.sw.json &&
     "$TOOLS/.bin/eslint" --max-warnings 0 .) ||
     { echo "The page's modules above do not pass the checker or the linter." >&2; exit 1; }
-echo "   $(cd "$ROOT/web" && ls ./*.js | wc -l) modules checked"
+echo "   $(cd "$ROOT/web" && ls ./*.js | wc -l) files checked"
 step_done
 
 step "Configuring and building the page in build-web/ (emscripten)"

@@ -14,8 +14,8 @@ export const Answer = Object.freeze({ SCORED: 0, WON: 1, DUPLICATE: 2, FAILED: 3
 /** The settings file as the browser's storage holds it (core.h, KuromineFile). */
 export const FileState = Object.freeze({ MISSING: 0, STORED: 1, REFUSED: 2 });
 
+// What an operation that writes did (core.h, KuromineWrite); a failure is Answer.FAILED.
 const WRITTEN = 1;
-const FAILED = 3;
 
 /**
  * The settings file handed to an operation on the best score: nothing stored yet, the bytes
@@ -134,7 +134,7 @@ export class Core {
    */
   #written(result) {
     const m = this.module;
-    if (result === FAILED) {
+    if (result === Answer.FAILED) {
       throw new PlatformError(m.UTF8ToString(m._kuromine_text()));
     }
     if (result !== WRITTEN) {

@@ -4,8 +4,9 @@
 Usage: make-offline.py <sw.js> <site folder> <version>
 
 Every file in the site folder but the worker itself is one the page loads (the package's
-licences and README lie outside it); the page itself is kept as the site's address, "./". The worker (the template sw.js) gets their list and a cache
-name made of the version and a digest of all their bytes, so that any change makes a new cache.
+licences and README lie outside it); the page itself is kept as the site's address, "./". The
+worker (the template sw.js) gets their list and a cache name made of the version and a digest of
+all their bytes, so that any change makes a new cache.
 Writes <site folder>/sw.js.
 """
 

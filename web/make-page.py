@@ -94,8 +94,10 @@ class Window:
             height -= MENU_BAR_HEIGHT
         self.size = (width, height)
         self.tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+        # The main window starts with the focus on its first control in tab order.
+        self.first = self.tab_order[0] if self.kind == "QMainWindow" and self.tab_order else None
         self.actions = {a.get("name"): prop(a, "text") for a in self.top.findall("action")}
-        self.boxes = []  # (id, x, y, w, h, sized to its text), for layout.css
+        self.boxes = []  # (id, x, y, w, h, sized to its text), for the layout's styles
         self.cells = {}  # grid id: (column width, row height)
 
     def id(self, name):
@@ -117,13 +119,14 @@ class Window:
             # Digits, as the game's boxes take them: a phone shows its number pad.
             box = attrs(id=ident, class_="edit", type="text", inputmode="numeric",
                         maxlength=prop(widget, "maxLength"), autocomplete="off",
-                        spellcheck="false", dir="ltr", aria_label=label)
+                        spellcheck="false", dir="ltr", aria_label=label,
+                        autofocus=name == self.first)
             return f"<input{box}>"
         if kind == "QPushButton":
             text, key = caption(prop(widget, "text"))
             button = attrs(id=ident, class_="button", type="button", accesskey=key,
                            disabled=prop(widget, "enabled") is False,
-                           data_default=prop(widget, "default"))
+                           data_default=prop(widget, "default"), autofocus=name == self.first)
             return f"<button{button}>{text}</button>"
         if kind == "QLabel" and prop(widget, "scaledContents"):
             return f"<img{attrs(id=ident, class_='picture', src=PICTURE, alt=label)}>"
@@ -146,7 +149,7 @@ class Window:
         raise SystemExit(f"{self.name}: no page element for {kind} {name}")
 
     def grid(self, widget, ident, label):
-        # Not a tab stop where the layout says so, even once it scrolls.
+        # Not a tab stop where the layout says so (mainform.js makes it one while it scrolls).
         policy = prop(widget, "focusPolicy")
         tabindex = None if policy in (None, "Qt::StrongFocus", "Qt::TabFocus") else "-1"
         # Column headers for a screen reader; the grid shows none.
@@ -172,12 +175,7 @@ class Window:
         # the page's own order of Tab and of reading.
         order = {name: i for i, name in enumerate(self.tab_order)}
         controls.sort(key=lambda w: order.get(w.get("name"), len(order)))
-        markup = "".join(self.control(w) for w in controls)
-        if self.kind == "QMainWindow" and self.tab_order:
-            # The main window starts with the focus on its first control in tab order.
-            first = f'id="{self.id(self.tab_order[0])}"'
-            markup = markup.replace(first, first + " autofocus", 1)
-        return markup
+        return "".join(self.control(w) for w in controls)
 
     def menu_bar(self):
         bar = self.top.find("widget[@class='QMenuBar']")
@@ -232,9 +230,9 @@ class Window:
         width, height = self.size
         rules = [f"#{self.name} {{ --client-width: {width}; --client-height: {height}; }}"]
         for ident, x, y, w, h, grows in self.boxes:
-            width = "min-width" if grows else "width"
+            sized = "min-width" if grows else "width"
             rules.append(f"#{ident} {{ left: calc({x} * var(--u)); top: calc({y} * var(--u)); "
-                         f"{width}: calc({w} * var(--u)); height: calc({h} * var(--u)); }}")
+                         f"{sized}: calc({w} * var(--u)); height: calc({h} * var(--u)); }}")
         for ident, (column, row) in self.cells.items():
             rules.append(f"#{ident} {{ --column-width: {column}; --row-height: {row}; }}")
         return "\n".join(rules)

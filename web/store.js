@@ -12,7 +12,7 @@ import { FileState } from './core.js';
 
 const DATABASE = 'kuromine';
 const FILES = 'files';
-export const FILE_NAME = 'kuromine.ini';
+const FILE_NAME = 'kuromine.ini';
 
 /** @typedef {import('./core.js').Core} Core */
 /** @typedef {import('./core.js').SettingsFile} SettingsFile */
