@@ -17,7 +17,7 @@ WARMUP=${WARMUP:-3}
 bench_build="$ROOT/build-bench"
 
 install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_tree "$bench_build" -DKUROMINE_STARTUP_TRACE=ON -DKUROMINE_BENCH=ON
+workflow bench # build-bench/
 
 results=$(mktemp -d)
 cleanup() {

@@ -11,7 +11,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 site=$(ls -d "$ROOT"/build-web/unpacked/kuromine-*-web 2>/dev/null | head -n 1)
 [ -n "$site" ] || { echo "No page in build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
 install_packages "${WEB_PACKAGES[@]}"
-install_npm
 
 tools="$ROOT/build-web/lighthouse"
 step "Lighthouse 12.2.3 from npm, in ${tools#"$ROOT"/}/"

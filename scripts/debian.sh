@@ -5,9 +5,12 @@
 # warning fails), and plays the unpacked package as a player who is not root
 # (tests/debian-package.sh). Prints how long each step took; the package, its build log and a
 # screenshot of the installed program's window stay in build-deb/.
+# The package is built by debian/rules (dh with CMake), not by a preset: its options are Debian's.
 # Usage: scripts/debian.sh
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+report_failures
 
 DEB_DIR="$ROOT/build-deb"
 

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) into build-fuzz/ and runs each for a
+# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) into build-fuzz/ (CMake's preset fuzz)
+# and runs each for a
 # bounded time, starting from the seeds in fuzz/corpus/<target>/ and from what earlier runs
 # kept in build-fuzz/corpus/<target>/. Prints one line per target. On a finding it prints the
 # fuzzer's report and saves the input as build-fuzz/crash-*; replay it with
 # build-fuzz/fuzz/fuzz_<target> <file>.
 # Usage: scripts/fuzz.sh [seconds per target, default 30]
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+report_failures
 
 seconds=${1:-30}
 # libFuzzer takes 0 as "no limit".
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds per target, at least 1]" >&2; exit 2; }
 FUZZ_DIR="$ROOT/build-fuzz"
-TARGETS=(inifile conversions)
+TARGETS=(inifile conversions) # as the preset fuzz builds them
 
 install_packages "${PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
-BUILD_TARGETS="${TARGETS[*]/#/fuzz_}" build_tree "$FUZZ_DIR" \
-    -DCMAKE_CXX_COMPILER=clang++ -DKUROMINE_FUZZ=ON -DBUILD_TESTING=OFF
+echo "   building build-fuzz/ (preset fuzz)"
+workflow fuzz
 
 for target in "${TARGETS[@]}"; do
     corpus="$FUZZ_DIR/corpus/$target"

@@ -1,6 +1,9 @@
-# Sourced by the Windows cross build (windows.sh) after setup.sh; runs nothing itself. It keeps
-# its Qt in a cache folder (build-win-qt/), where a Qt that was unpacked or built whole is marked
-# by <folder>.ready.
+# shellcheck shell=bash
+# Sourced by the Windows cross build (windows.sh) after setup.sh, and by test.sh to say up front
+# whether a Qt will be built; runs nothing itself. It keeps its Qt in a cache folder
+# (build-win-qt/), where a Qt that was unpacked or built whole is marked by <folder>.ready.
+#   qt_at_hand <variable> <cache>
+#       succeeds when the environment variable <variable> names a Qt or <cache> holds one
 #   use_qt <what> <variable> <cache> <build script>
 #       sets QT to the Qt to build against, from, in this order: the folder, or the .tar.xz of
 #       one, that the environment variable <variable> names (an archive is unpacked into <cache>
@@ -18,8 +21,10 @@ unpack_qt() {
         rm -rf "$staging" && mkdir -p "$staging"
         tar -xJf "$archive" -C "$staging"
         folders=("$staging"/*/)
-        [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] ||
-            { echo "$archive does not hold one folder" >&2; exit 1; }
+        if [ ${#folders[@]} -ne 1 ] || [ ! -d "${folders[0]}" ]; then
+            echo "$archive does not hold one folder" >&2
+            exit 1
+        fi
         folder=$(basename "${folders[0]}")
         rm -rf "${cache:?}/$folder" "$cache/$folder.ready"
         mv "$staging/$folder" "$cache/" && rmdir "$staging"
@@ -37,6 +42,11 @@ ready_qt() {
         [ -d "${ready%.ready}" ] && { echo "${ready%.ready}"; return; }
     done
     return 0 # none: the caller builds one (the loop's last test must not stop a strict script)
+}
+
+qt_at_hand() {
+    local variable=$1 cache=$2
+    [ -n "${!variable:-}" ] || [ -n "$(ready_qt "$cache")" ]
 }
 
 use_qt() {

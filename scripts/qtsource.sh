@@ -1,14 +1,17 @@
+# shellcheck shell=bash
 # Sourced by build-win-qt.sh, which builds Qt for Windows from Debian's own source, after
-# setup.sh; runs nothing itself. Fetching a source
-# package needs deb-src entries in apt's sources: where the machine has none, enable_deb_src says
-# so and adds ones for the archive the machine already uses, in
+# setup.sh, and by test.sh to say up front what that would change; runs nothing itself.
+# Fetching a source package needs deb-src entries in apt's sources: where the machine has none,
+# enable_deb_src says so and adds ones for the archive the machine already uses, in
 # /etc/apt/sources.list.d/kuromine-deb-src.sources (or .list).
+#   deb_src_plan                                 where the machine has no deb-src entries: the
+#                                                file that would hold them, then the entries
 #   enable_deb_src                               adds the entries where there are none, saying
 #                                                what and where; refreshes the package lists
 #   fetch_qtbase_source <version> <folder> <log> [dpkg-source option...]
 #                                                Debian's qt6-base <version>, unpacked into
 #                                                <folder>/qtbase
-#   build_qtbase <cache> <suffix> <what> <minutes> <configure option>...
+#   build_qtbase <cache> <suffix> <what> <time> <configure option>...
 #                                                Debian's qt6-base of the host Qt's version,
 #                                                with Debian's patches, configured with the
 #                                                options, built and installed into
@@ -39,28 +42,45 @@ deb_src_entries() {
 deb_src_lines() {
     local file
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] && sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' "$file"
+        # A glob that matches nothing stays as it is, and is no file.
+        if [ -f "$file" ]; then
+            sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' "$file"
+        fi
     done
 }
 
-enable_deb_src() {
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+deb_src_plan() {
+    if grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
             /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        local entries file
-        entries=$(deb_src_entries)
-        file=/etc/apt/sources.list.d/kuromine-deb-src.sources
-        if [ -z "$entries" ]; then
-            entries=$(deb_src_lines)
-            file=/etc/apt/sources.list.d/kuromine-deb-src.list
-        fi
-        [ -n "$entries" ] || { echo "No deb entries in apt's sources to add deb-src ones for." >&2; exit 1; }
-        echo "   apt has no source entries; adding these to $file (remove it to undo):"
-        sed 's/^/     /' <<<"$entries"
-        "${sudo[@]}" tee "$file" <<<"$entries" >/dev/null
+        return 0
     fi
-    "${sudo[@]}" apt-get update -qq
+    local entries
+    entries=$(deb_src_entries)
+    if [ -n "$entries" ]; then
+        echo /etc/apt/sources.list.d/kuromine-deb-src.sources
+    else
+        entries=$(deb_src_lines)
+        echo /etc/apt/sources.list.d/kuromine-deb-src.list
+    fi
+    if [ -z "$entries" ]; then
+        echo "No deb entries in apt's sources to add deb-src ones for." >&2
+        exit 1
+    fi
+    echo "$entries"
+}
+
+enable_deb_src() {
+    local sudo=() plan file
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    plan=$(deb_src_plan)
+    if [ -n "$plan" ]; then
+        file=$(head -n 1 <<<"$plan")
+        echo "   apt has no source entries; adding these to $file (remove it to undo):"
+        tail -n +2 <<<"$plan" | sed 's/^/     /'
+        tail -n +2 <<<"$plan" | "${sudo[@]}" tee "$file" >/dev/null
+    fi
+    echo "   refreshing the package lists"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
 fetch_qtbase_source() {
@@ -77,7 +97,7 @@ fetch_qtbase_source() {
 }
 
 build_qtbase() {
-    local cache=$1 suffix=$2 what=$3 minutes=$4
+    local cache=$1 suffix=$2 what=$3 time=$4
     shift 4
     local version name prefix work shown=${cache#"$ROOT"/}
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -90,15 +110,18 @@ build_qtbase() {
     fetch_qtbase_source "$version" "$work" "$cache/source.log"
     step_done
 
-    step "Building $what into $shown/$name (about $minutes minutes on 2 cores; log: $shown/build.log)"
+    step "Building $what into $shown/$name ($time on 2 cores; log: $shown/build.log)"
     rm -rf "$prefix" "$cache/$name.ready"
     mkdir -p "$work/build"
-    (cd "$work/build" && ../qtbase/configure -prefix "$prefix" "$@" &&
-        cmake --build . --parallel "$(nproc)" && cmake --install .) >"$cache/build.log" 2>&1 || {
+    echo "   configuring"
+    # The build's progress every 2 %, about every half minute.
+    if ! (cd "$work/build" && ../qtbase/configure -prefix "$prefix" "$@" >"$cache/build.log" 2>&1 &&
+              cmake --build . 2>&1 | tee -a "$cache/build.log" | progress 2 &&
+              cmake --install . >>"$cache/build.log" 2>&1); then
         tail -n 40 "$cache/build.log" >&2
         echo "Building $what failed; the whole log is $shown/build.log" >&2
         exit 1
-    }
+    fi
     rm -rf "$work"
     touch "$cache/$name.ready" # written last: the folder is whole
     step_done

@@ -2,7 +2,9 @@
 # Installs the Debian packages the game needs (those missing), builds it into build/, and starts
 # it. Without a display it says how to play on a virtual one.
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+report_failures
 
 headless=0
 [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && headless=1
@@ -12,8 +14,8 @@ else
     install_packages "${PACKAGES[@]}"
 fi
 
-step "Building the game"
-BUILD_TARGETS=kuromine build_tree "$BUILD_DIR"
+step "Building the game into build/ (CMake's preset native, the game alone)"
+workflow game
 step_done
 echo "The game is build/kuromine; it keeps its high score beside itself, in build/kuromine.ini."
 

@@ -1,15 +1,25 @@
-# Sourced by the project's scripts; runs nothing itself, and leaves the shell's options to the
-# script that sources it. It sets ROOT and BUILD_DIR (build/), names the Debian packages each
-# part needs, and defines:
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the names are for the scripts that source this file
+# Sourced by the project's scripts; runs nothing itself but sets ROOT and BUILD_DIR (build/) and
+# the build's parallelism, names the Debian packages each part needs, and defines:
+#   report_failures                 an ERR trap that says what failed, where, before the
+#                                   strict script stops (every entry script sets it)
+#   missing_packages <package...>   those not installed (npm: where no npm is on PATH)
 #   install_packages <package...>   installs those missing (with sudo when not root), saying
-#                                   which; prints nothing when none is
-#   install_npm                     Debian's npm, where there is no npm on PATH at all
+#                                   which and showing the install move; silent when none is
 #   step <heading> / step_done      a heading, then the time since it
-#   build_tree <dir> [options...]   configures (once) and builds, with the build's progress
-#   host_cmake_dir                  where the host's CMake packages are (the host Qt's tools)
+#   workflow <preset>               cmake --workflow --preset <preset> (CMakePresets.json),
+#                                   its progress as it comes; its whole output when it fails
+#   progress <percent step>         a build's progress lines, as they come
+#   duration <seconds>              "42 s" or "3 min 5 s"
+#   check_format / check_shell      the C++ layout (clang-format), the shell (shellcheck)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build"
+
+# Builds and test runs use every core; CMake's workflows and CTest read these.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # Building and running the game.
 PACKAGES=(
@@ -34,9 +44,10 @@ TEST_PACKAGES=(
 )
 
 # The sanitizer build and the fuzz targets: clang with its runtimes (libFuzzer, ASan, UBSan),
-# and llvm-symbolizer for readable reports; clang-format for the layout of the sources.
+# and llvm-symbolizer for readable reports. The checkers of the C++ layout and of the scripts:
+# clang-format and shellcheck.
 CHECK_PACKAGES=(
-    clang libclang-rt-14-dev llvm clang-format
+    clang libclang-rt-14-dev llvm clang-format shellcheck
 )
 
 # The Windows build (scripts/windows.sh): the cross compiler, the host Qt's tools (moc, uic,
@@ -48,6 +59,10 @@ WIN_PACKAGES=(
     wine wine64 xvfb x11-utils xdotool xclip python3 imagemagick locales unzip
     fonts-ipafont-gothic fonts-motoya-l-maruberi
 )
+
+# Building Qt for Windows from Debian's source (scripts/build-win-qt.sh), where none is given or
+# cached: measured on 2 cores, from an idle machine to one shared with other work.
+WIN_QT_BUILD_TIME="22 to 50 minutes"
 
 # The Windows installer (scripts/windows.sh): wixl builds it, msitools writes its texts and
 # reads it back, icoutils reads the icons (the program's and the installed shortcut's).
@@ -63,52 +78,107 @@ DEBIAN_PACKAGES=(
 
 # The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer (and Node.js
 # for the module's test), fontTools and brotli to cut the fonts down to WOFF2, the two fonts, the
-# ZIP's tools, and for the test Chromium driven through ChromeDriver by Selenium. The page's
-# checkers come from npm (install_npm).
+# ZIP's tools, and for the test Chromium driven through ChromeDriver by Selenium; npm, which
+# installs the page's checkers.
 WEB_PACKAGES=(
-    cmake ninja-build emscripten node-acorn nodejs
+    cmake ninja-build emscripten node-acorn nodejs npm
     python3 python3-fonttools python3-brotli fonts-ipafont-gothic fonts-motoya-l-maruberi
     zip unzip chromium chromium-driver python3-selenium
 )
 
+# report_failures: from here on, a command that fails and stops the script first says what it
+# was, in which file and line, and its exit status. Subshells stay quiet: the command that ran
+# them fails in turn, and is the one reported.
+report_failures() {
+    set -o errtrace
+    trap 'failed $? "${BASH_SOURCE[0]}" "$LINENO" "$BASH_COMMAND"' ERR
+}
+failed() {
+    local status=$1 file=$2 line=$3 command=$4
+    [ "$BASH_SUBSHELL" -eq 0 ] || return 0
+    echo "FAILED: ${file#"$ROOT"/}, line $line: $command (exit status $status)" >&2
+}
+
+# missing_packages <package...>: those not installed, one per line. npm counts as installed when
+# any npm is on PATH: Node.js from elsewhere (NodeSource) brings its own, which Debian's package
+# would conflict with.
 missing_packages() {
     local pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
-            || printf '%s\n' "$pkg"
-    done
+        if [ "$pkg" = npm ] && command -v npm >/dev/null; then
+            continue
+        fi
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            printf '%s\n' "$pkg"
+    done | sort -u
 }
 
-# install_packages <package...>: installs those not yet installed, with sudo when not root.
+# install_packages <package...>: installs those not yet installed, with sudo when not root,
+# showing at every further tenth of the download and of the set-up that it is moving.
 install_packages() {
     local missing
-    mapfile -t missing < <(missing_packages "$@" | sort -u)
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { echo "Missing Debian packages (${missing[*]}); run as root or install sudo." >&2; exit 1; }
+        if ! command -v sudo >/dev/null; then
+            echo "Missing Debian packages (${missing[*]}); run as root or install sudo." >&2
+            exit 1
+        fi
         sudo=(sudo)
     fi
     step "Installing ${#missing[@]} missing Debian packages with apt-get${sudo:+ (through sudo)}"
     echo "   ${missing[*]}"
-    local log
+    local log apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get
+                   -o DPkg::Lock::Timeout=600)
     log=$(mktemp)
-    if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-           "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    echo "   refreshing the package lists"
+    if ! "${apt[@]}" update -qq >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"
-        echo "Installing packages failed." >&2
+        echo "Refreshing apt's package lists failed (apt-get update, above)." >&2
+        exit 1
+    fi
+    if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}" 2>&1 |
+            tee "$log" | apt_progress ||
+            [ "${PIPESTATUS[0]}" -ne 0 ]; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing the packages failed (apt-get install, above)." >&2
         exit 1
     fi
     rm -f "$log"
     step_done
 }
 
-# install_npm: npm, which installs the page's checkers. Node.js from elsewhere (NodeSource) brings
-# its own, which Debian's package would conflict with.
-install_npm() {
-    command -v npm >/dev/null || install_packages npm
+# apt_progress: apt-get install's output, as a line at every further tenth of the packages
+# fetched and of those set up.
+apt_progress() {
+    local line total=0 got=0 set=0 shown_got=0 shown_set=0
+    while IFS= read -r line; do
+        case $line in
+            *" newly installed,"*)
+                total=${line#*upgraded, }
+                total=${total%% newly installed*}
+                echo "   $total packages to fetch and set up, with what they depend on"
+                ;;
+            Get:*)
+                got=$((got + 1))
+                if [ "$total" -gt 0 ] && [ $((got * 10 / total)) -gt "$shown_got" ]; then
+                    shown_got=$((got * 10 / total))
+                    echo "   fetched $got of $total"
+                fi
+                ;;
+            "Setting up "*)
+                set=$((set + 1))
+                if [ "$total" -gt 0 ] && [ $((set * 10 / total)) -gt "$shown_set" ]; then
+                    shown_set=$((set * 10 / total))
+                    echo "   set up $set of $total"
+                fi
+                ;;
+        esac
+    done
 }
 
 # step <heading>: prints "== heading" and starts its clock; step_done prints the time since.
@@ -126,11 +196,6 @@ duration() {
     if [ "$s" -ge 60 ]; then echo "$((s / 60)) min $((s % 60)) s"; else echo "$s s"; fi
 }
 
-# host_cmake_dir: the host's folder of CMake packages, where a cross build finds the host Qt.
-host_cmake_dir() {
-    echo "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
-}
-
 # check_format: the C++ sources are laid out as .clang-format says, or the differences are shown.
 check_format() {
     local sources
@@ -140,51 +205,82 @@ check_format() {
         echo "The sources above are not laid out as .clang-format says: clang-format -i <file>" >&2
         exit 1
     fi
-    echo "   ${#sources[@]} files laid out as .clang-format says"
+    echo "   ${#sources[@]} C++ files laid out as .clang-format says"
 }
 
-# progress: the build's progress lines ("[ 42%] ..." from Make, "[12/96] ..." from Ninja), as a
-# line that keeps changing on a terminal, or otherwise at every further tenth of the build.
+# shell_files: the project's shell scripts, sourced files included: *.sh, and files whose first
+# line names bash or sh.
+shell_files() {
+    (cd "$ROOT" && find .ci bench scripts tests tools -type f | sort | while IFS= read -r file; do
+        case $file in
+            *.sh) echo "$file" ;;
+            *) head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh$' && echo "$file" ;;
+        esac
+    done) || true
+}
+
+# check_shell: shellcheck finds nothing in the scripts (a finding that is meant carries a
+# directive saying why). Sourced files are followed from the folder of the file that sources them.
+check_shell() {
+    local files
+    mapfile -t files < <(shell_files)
+    if ! (cd "$ROOT" && shellcheck -x -P SCRIPTDIR "${files[@]}"); then
+        echo "shellcheck found the above in the scripts: fix them, or add a directive saying why" >&2
+        exit 1
+    fi
+    echo "   ${#files[@]} shell scripts pass shellcheck $(shellcheck --version | sed -n 's/^version: //p')"
+}
+
+# progress <percent step>: a build's progress lines ("[ 42%] ..." from Make, "[12/96] ..." from
+# Ninja), read as they come: on a terminal as one line that keeps changing, otherwise a line at
+# every further <percent step> of the build. Other lines pass only when they are about tests or
+# packages, or head a workflow's step.
 progress() {
-    local tty=0
+    local every=${1:-10} tty=0 line pct=0 shown=-1 text
     [ -t 1 ] && tty=1
-    awk -v tty="$tty" '
-        match($0, /^\[ *[0-9]+%\]/) { pct = substr($0, 2, RLENGTH - 3) + 0 }
-        match($0, /^\[[0-9]+\/[0-9]+\]/) {
-            split(substr($0, 2, RLENGTH - 2), n, "/"); pct = int(100 * n[1] / n[2])
-        }
-        /^\[/ {
-            line = sprintf("   %3d%% %s", pct, substr($0, index($0, "]") + 2))
-            if (tty) { printf "\r\033[K%s", substr(line, 1, 100); fflush() }
-            else if (pct >= shown + 10 || pct == 100) { print line; fflush(); shown = pct - pct % 10 }
-        }
-        END { if (tty) printf "\r\033[K" }'
+    while IFS= read -r line; do
+        if [[ $line =~ ^\[\ *([0-9]+)%\]\ (.*) ]]; then
+            pct=${BASH_REMATCH[1]}
+            text=${BASH_REMATCH[2]}
+        elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\ (.*) ]]; then
+            pct=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+            text=${BASH_REMATCH[3]}
+        else
+            case $line in
+                "Executing workflow step "*) text="${line#Executing workflow step }" ;;
+                *"Test #"*|*"tests passed"*|"CPack: - package"*) text=${line#CPack: - } ;;
+                *) continue ;;
+            esac
+            [ "$tty" -eq 1 ] && printf '\r\033[K'
+            echo "   ${text//\"/}"
+            continue
+        fi
+        printf -v line '   %3d%% %s' "$pct" "$text"
+        if [ "$tty" -eq 1 ]; then
+            printf '\r\033[K%s' "${line:0:100}"
+        elif [ "$pct" -ge $((shown + every)) ] || { [ "$pct" -eq 100 ] && [ "$shown" -lt 100 ]; }; then
+            echo "$line"
+            shown=$((pct - pct % every))
+        fi
+    done
+    [ "$tty" -eq 1 ] && printf '\r\033[K'
+    return 0
 }
 
-# build_tree <dir> [cmake options...]: configures (once) and builds, printing the build's progress
-# and, when it fails, its whole output. BUILD_TARGETS, when set, names the only targets to build.
-build_tree() {
-    local dir=$1
-    shift
-    local targets=()
-    [ -n "${BUILD_TARGETS:-}" ] && read -ra targets <<<"--target $BUILD_TARGETS"
-    local log
+# workflow <preset>: cmake --workflow --preset <preset>, its progress as it comes; when a step
+# fails, that step's whole output. Sets WORKFLOW_TESTS to the number of tests that passed.
+workflow() {
+    local preset=$1 log
     log=$(mktemp)
-    echo "   configuring ${dir#"$ROOT"/}/ with CMake (${BUILD_TYPE:-RelWithDebInfo})"
-    if ! cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" \
-            >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
-        echo "Configuring ${dir#"$ROOT"/}/ failed." >&2
-        exit 1
-    fi
-    echo "   building ${dir#"$ROOT"/}/ on $(nproc) cores"
-    if cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" 2>&1 | tee "$log" | progress
+    if cmake --workflow --preset "$preset" 2>&1 | tee "$log" | progress 10
         [ "${PIPESTATUS[0]}" -ne 0 ]; then
-        cat "$log" >&2
+        # The failed step's output: from the last step heading on.
+        awk '/^Executing workflow step / { n = NR } { line[NR] = $0 }
+             END { for (i = n; i <= NR; i++) print line[i] }' "$log" >&2
         rm -f "$log"
-        echo "Building ${dir#"$ROOT"/}/ failed." >&2
+        echo "cmake --workflow --preset $preset failed, in the step above." >&2
         exit 1
     fi
+    WORKFLOW_TESTS=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
     rm -f "$log"
 }

@@ -1,75 +1,140 @@
 #!/usr/bin/env bash
-# Installs every Debian package the run needs (those missing), then, each under a heading with
-# its time: checks the sources' layout; builds into build/ and runs the whole test suite; builds
-# it again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer into build-asan/
-# and runs it there; runs each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS per
-# target, default 30); checks the licences and builds the Debian package, with lintian and its
-# test (scripts/debian.sh); and builds the Windows program, tests it under Wine, packs its ZIP,
-# builds the installer and tests it under Wine (scripts/windows.sh; Qt for Windows from
-# KUROMINE_WIN_QT, from build-win-qt/, or built once); and checks and builds the page for the
-# browser, packs its ZIP, tests its module from Node and plays it in headless Chromium
-# (scripts/web.sh).
-# Ends with one line of what ran; exits non-zero at the first failure.
+# The whole test suite, in phases, each under a numbered heading with its time. First it says
+# what it will do and change: the Debian packages it installs (those missing), whether it builds
+# Qt for Windows from source and the deb-src entries that needs, and about how long each phase
+# takes. Then: installs the packages; checks the C++ layout (clang-format) and the scripts
+# (shellcheck); builds and tests build/ and, under the sanitizers, build-asan/ (CMake's workflow
+# presets native and asan); fuzzes each target for FUZZ_SECONDS (default 30; scripts/fuzz.sh);
+# checks the licences and builds and tests the Debian package (scripts/debian.sh); builds and
+# tests the Windows program and installer under Wine (scripts/windows.sh; Qt for Windows from
+# KUROMINE_WIN_QT, from build-win-qt/, or built once); and builds and tests the page for the
+# browser (scripts/web.sh).
+# Ends with one line of what ran; at the first failure, says what failed and in which phase.
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=qtcache.sh
+source "$ROOT/scripts/qtcache.sh"
+# shellcheck source=qtsource.sh
+source "$ROOT/scripts/qtsource.sh"
+report_failures
 
 begun=$SECONDS
 summary=()
-install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
-    "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}"
-install_npm
+fuzz_seconds=${FUZZ_SECONDS:-30}
+all_packages=("${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+              "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
+              "${WEB_PACKAGES[@]}")
+mapfile -t missing < <(missing_packages "${all_packages[@]}")
+build_qt=0
+qt_at_hand KUROMINE_WIN_QT "$ROOT/build-win-qt" || build_qt=1
 
-# run_tests <build dir> <what>: the suite of a build, counted into the summary.
-run_tests() {
-    local dir=$1 what=$2 log count
-    log=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" | tee "$log"
-    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
-    rm -f "$log"
-    summary+=("$count $what")
+# The phases: a heading each, and how long it took on 2 cores (measured 2026-12, a clean clone;
+# from nothing in a new Debian 12 root for the packages).
+headings=() costs=()
+phase_plan() { headings+=("$1"); costs+=("$2"); }
+[ ${#missing[@]} -gt 0 ] && phase_plan "Installing the Debian packages" "3 to 6 min from nothing"
+phase_plan "The C++ layout and the scripts (clang-format, shellcheck)" "under 10 s"
+phase_plan "The game and its tests in build/" "about 4 min"
+phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" "about 5 min"
+phase_plan "Fuzzing, $fuzz_seconds s per target, in build-fuzz/" "about $((fuzz_seconds / 30 + 1)) min"
+phase_plan "The licences and the Debian package" "about 2 min"
+if [ "$build_qt" -eq 1 ]; then
+    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" \
+        "about 6 min, and first $WIN_QT_BUILD_TIME to build Qt for Windows"
+else
+    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "about 6 min"
+fi
+phase_plan "The page for the browser: checks, build, ZIP, Node, headless Chromium" \
+    "about 2 min"
+phase_count=${#headings[@]}
+phase_number=0
+
+# phase: the next phase's heading, "== 3 of 8: ...".
+phase() {
+    phase_number=$((phase_number + 1))
+    PHASE_BEGUN=$SECONDS
+    echo
+    echo "== $phase_number of $phase_count: ${headings[phase_number - 1]}"
+}
+phase_done() {
+    echo "   phase $phase_number of $phase_count done in $(duration $((SECONDS - PHASE_BEGUN)))"
 }
 
-step "Layout of the C++ sources (clang-format)"
+# At the first failure, after its own report: which phase stopped.
+stopped() {
+    [ "$phase_number" -gt 0 ] || return 0
+    echo "Stopped in phase $phase_number of $phase_count (${headings[phase_number - 1]})" \
+        "after $(duration $((SECONDS - begun))); the output above says what failed." >&2
+}
+trap 'status=$?; [ "$status" -eq 0 ] || stopped' EXIT
+
+echo "== What this run does, on $(nproc) cores"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "   It installs ${#missing[@]} Debian packages with apt-get$( [ "$(id -u)" -ne 0 ] &&
+        echo ' (through sudo)'), and what they depend on:"
+    fold -s -w 92 <<<"${missing[*]}" | sed 's/^/     /'
+else
+    echo "   Every Debian package it needs is installed."
+fi
+if [ "$build_qt" -eq 1 ]; then
+    echo "   No Qt for Windows is given (KUROMINE_WIN_QT) or in build-win-qt/: it builds one from"
+    echo "   Debian's qt6-base source into build-win-qt/, once ($WIN_QT_BUILD_TIME)."
+    plan=$(deb_src_plan)
+    if [ -n "$plan" ]; then
+        echo "   To fetch that source it adds deb-src entries to apt, in $(head -n 1 <<<"$plan"):"
+        tail -n +2 <<<"$plan" | sed 's/^/     /'
+    fi
+else
+    echo "   Qt for Windows: ${KUROMINE_WIN_QT:-$(ready_qt "$ROOT/build-win-qt")}"
+fi
+echo "   The phases, and about how long each takes on 2 cores:"
+for ((i = 0; i < phase_count; i++)); do
+    printf '   %2d  %-72s %s\n' $((i + 1)) "${headings[i]}" "${costs[i]}"
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    phase
+    install_packages "${missing[@]}"
+    phase_done
+fi
+
+phase
 check_format
-summary+=("layout")
-step_done
+check_shell
+summary+=("layout and shell")
+phase_done
 
-step "Building the game and its tests in build/"
-build_tree "$BUILD_DIR"
-step_done
+phase
+workflow native
+summary+=("$WORKFLOW_TESTS tests")
+phase_done
 
-step "Tests (build/)"
-run_tests "$BUILD_DIR" "tests"
-step_done
+phase
+workflow asan
+summary+=("$WORKFLOW_TESTS under sanitizers")
+phase_done
 
-step "Building again with the sanitizers, in build-asan/ (clang)"
-build_tree "$ROOT/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DKUROMINE_SANITIZE=ON
-step_done
-
-step "Tests under the sanitizers (build-asan/)"
-run_tests "$ROOT/build-asan" "under sanitizers"
-step_done
-
-step "Fuzzing, ${FUZZ_SECONDS:-30} s per target (build-fuzz/)"
-"$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+phase
+"$ROOT/scripts/fuzz.sh" "$fuzz_seconds"
 summary+=("fuzzing")
-step_done
+phase_done
 
-step "The licences and the Debian package: reuse lint, build, lintian, its test (build-deb/)"
+phase
 "$ROOT/scripts/debian.sh"
 summary+=("Debian package")
-step_done
+phase_done
 
-step "The Windows program: build, tests under Wine, ZIP, installer (build-win/, build-win-msi/)"
+phase
 "$ROOT/scripts/windows.sh"
 summary+=("Windows")
-step_done
+phase_done
 
-step "The browser version: checks, build, ZIP, tests in Node and headless Chromium (build-web/)"
+phase
 "$ROOT/scripts/web.sh"
 summary+=("browser")
-step_done
+phase_done
 
 joined=$(printf '%s, ' "${summary[@]}")
+echo
 echo "All passed in $(duration $((SECONDS - begun))): ${joined%, }."

@@ -7,19 +7,16 @@
 # prints how long each step took.
 # Usage: scripts/web.sh
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+report_failures
 
 WEB_BUILD_DIR="$ROOT/build-web"
 SITE="$WEB_BUILD_DIR/unpacked"
 TOOLS="$ROOT/web/node_modules"
 
-# Debian's emscripten needs acorn from Debian's node packages; NODE_PATH finds it when the
-# node on PATH is not Debian's.
-export NODE_PATH=/usr/share/nodejs
-
 begun=$SECONDS
 install_packages "${WEB_PACKAGES[@]}"
-install_npm
 
 # The checkers at the versions web/package-lock.json pins, installed again only when it changes.
 step "The page's checkers from npm (web/package-lock.json)"
@@ -43,17 +40,17 @@ step "Type-checking (TypeScript over JSDoc, strict) and linting (ESLint) the pag
 (cd "$ROOT/web" && "$TOOLS/.bin/tsc" -p tsconfig.json && "$TOOLS/.bin/tsc" -p tsconfig.sw.json &&
     "$TOOLS/.bin/eslint" --max-warnings 0 .) ||
     { echo "The page's modules above do not pass the checker or the linter." >&2; exit 1; }
-echo "   $(cd "$ROOT/web" && ls ./*.js | wc -l) files checked"
+modules=("$ROOT"/web/*.js)
+echo "   ${#modules[@]} files checked"
 step_done
 
-step "Configuring and building the page in build-web/ (emscripten)"
-BUILD_TYPE=MinSizeRel build_tree "$WEB_BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-step_done
-
-step "Packing the page's files into a ZIP"
+step "Configuring and building the page in build-web/ with emscripten, and packing its ZIP" \
+    "(preset web)"
 rm -rf "$WEB_BUILD_DIR/package"
-cpack --config "$WEB_BUILD_DIR/CPackConfig.cmake" -B "$WEB_BUILD_DIR/package" >/dev/null
+workflow web
+step_done
+
+step "The ZIP's files"
 zip=$(ls "$WEB_BUILD_DIR/package/"*-web.zip)
 rm -rf "$SITE" && mkdir -p "$SITE"
 unzip -q "$zip" -d "$SITE"
@@ -61,10 +58,9 @@ SITE="$SITE/$(basename "$zip" .zip)"
 # Every file the page loads (its service worker lists them), and the licences of what it carries.
 mapfile -t loaded < <(sed -n 's/^const FILES = \[\(.*\)\];$/\1/p' "$SITE/sw.js" | tr -d '"' |
     tr ',' '\n' | sed 's/^ *//; /^\.\/$/d')
-for file in index.html sw.js "${loaded[@]}" README.md LICENSE licences/LICENCES.txt \
-        licences/characters.txt licences/fonts-ipafont-gothic.copyright \
-        licences/fonts-motoya-l-maruberi.copyright licences/emscripten.copyright \
-        licences/Apache-2.0; do
+for file in index.html sw.js "${loaded[@]}" README.md LICENSE THIRD-PARTY-NOTICES.txt \
+        licenses/characters.txt licenses/fonts-ipafont-gothic.txt \
+        licenses/fonts-motoya-l-maruberi.txt licenses/emscripten.txt licenses/Apache-2.0.txt; do
     [ -f "$SITE/$file" ] || { echo "The ZIP has no $file." >&2; exit 1; }
 done
 echo "   the ZIP: ${zip#"$ROOT"/}, $(du -k "$zip" | cut -f1) KB; unpacked in ${SITE#"$ROOT"/}/"

@@ -9,11 +9,16 @@
 #                     into build-win-qt/
 #   build-win-qt/     a Qt already there, however it came: unpacked from an archive or built
 #   Debian's source   scripts/build-win-qt.sh builds qt6-base of the host Qt's version into
-#                     build-win-qt/: about 22 minutes on 2 cores, once
+#                     build-win-qt/: 22 to 50 minutes on 2 cores, once
+# The builds are CMake's presets windows and windows-msi (CMakePresets.json), which find that Qt
+# through KUROMINE_WIN_QT_DIR.
 # Usage: [KUROMINE_WIN_QT=<folder or .tar.xz>] scripts/windows.sh
 set -euo pipefail
+# shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=qtcache.sh
 source "$ROOT/scripts/qtcache.sh"
+report_failures
 
 WIN_BUILD_DIR="$ROOT/build-win"
 MSI_BUILD_DIR="$ROOT/build-win-msi"
@@ -24,9 +29,8 @@ MSI_BUILD_DIR="$ROOT/build-win-msi"
 installer() {
     local version msi
     step "Configuring and building the program again, the score per user, and the installer," \
-        "in build-win-msi/"
-    BUILD_TYPE=Release BUILD_TARGETS=msi build_tree "$MSI_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}" \
-        -DKUROMINE_SCORE_PER_USER=ON -DBUILD_TESTING=OFF
+        "in build-win-msi/ (preset windows-msi)"
+    workflow windows-msi
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$MSI_BUILD_DIR/CMakeCache.txt")
     msi="$MSI_BUILD_DIR/package/kuromine-$version-win64.msi"
     echo "   Windows installer: ${msi#"$ROOT"/} ($(du -h "$msi" | cut -f1))"
@@ -43,20 +47,11 @@ install_packages "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
 
 use_qt "Qt for Windows" KUROMINE_WIN_QT "$ROOT/build-win-qt" "$ROOT/scripts/build-win-qt.sh"
 
-step "Configuring and building the Windows program in build-win/"
-WIN_CMAKE_OPTIONS=(-G Ninja
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-    -DCMAKE_PREFIX_PATH="$QT" -DCMAKE_FIND_ROOT_PATH="$QT"
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)")
-BUILD_TYPE=Release build_tree "$WIN_BUILD_DIR" "${WIN_CMAKE_OPTIONS[@]}"
-step_done
+export KUROMINE_WIN_QT_DIR=$QT
 
-step "Tests under Wine"
-ctest --test-dir "$WIN_BUILD_DIR" --output-on-failure --parallel 2
-step_done
-
-step "Packing the ZIP"
-cpack --config "$WIN_BUILD_DIR/CPackConfig.cmake" -B "$WIN_BUILD_DIR/package" >/dev/null
+step "Configuring and building the Windows program in build-win/, its tests under Wine, its ZIP" \
+    "(preset windows)"
+workflow windows
 for zip in "$WIN_BUILD_DIR"/package/*.zip; do
     echo "   Windows package: ${zip#"$ROOT"/} ($(du -h "$zip" | cut -f1))"
 done
