@@ -7,8 +7,11 @@
 #   Qt's source is, and in licenses/ the texts it names, taken at configure time from the Debian
 #   system that builds the package (found through dpkg; each path a cache variable for a system
 #   without it).
+#   The notices are written by cmake/notices.cmake.
 # - In a per-user build (KUROMINE_SCORE_PER_USER), the target `msi`:
 #   package/kuromine-<version>-win64.msi, built with wixl by cmake/msi.cmake.
+
+include(${PROJECT_SOURCE_DIR}/cmake/notices.cmake)
 
 # kuromine_install_dll(<path> <folder>): a copy of the DLL at <path>, stripped when the toolchain
 # has a strip, installed into the package's <folder>.
@@ -52,42 +55,6 @@ get_property(stripped GLOBAL PROPERTY kuromine_stripped_dlls)
 if(stripped)
     add_custom_target(kuromine_stripped_dlls ALL DEPENDS ${stripped})
 endif()
-
-# kuromine_debian_package(<prefix> <file>): <prefix>_PACKAGE, the Debian package that holds
-# <file> with its version ("libqt6core6 6.4.2+dfsg-10"), <prefix>_NAME, its name alone, and
-# <prefix>_SOURCE, its source package and version ("qt6-base 6.4.2+dfsg-10"); "" where dpkg
-# does not know the file.
-find_program(KUROMINE_DPKG_QUERY dpkg-query)
-function(kuromine_debian_package prefix file)
-    set(name "")
-    set(fields "")
-    if(KUROMINE_DPKG_QUERY)
-        execute_process(COMMAND ${KUROMINE_DPKG_QUERY} -S "${file}"
-                        OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
-        # "package: path", or "package:arch: path"
-        if(NOT failed AND owner MATCHES "^([^:,]+)")
-            set(name "${CMAKE_MATCH_1}")
-            execute_process(COMMAND ${KUROMINE_DPKG_QUERY} -W
-                    "-f=\${Version};\${source:Package} \${source:Version}" ${name}
-                OUTPUT_VARIABLE fields ERROR_QUIET)
-        endif()
-    endif()
-    list(APPEND fields "" "")
-    list(GET fields 0 version)
-    list(GET fields 1 source)
-    set(${prefix}_NAME "${name}" PARENT_SCOPE)
-    set(${prefix}_PACKAGE "${name} ${version}" PARENT_SCOPE)
-    set(${prefix}_SOURCE "${source}" PARENT_SCOPE)
-endfunction()
-
-# kuromine_license_text(<variable> <default> <what>): the cache path <variable> (default
-# <default>), which must name a file.
-function(kuromine_license_text variable default what)
-    set(${variable} "${default}" CACHE FILEPATH "${what}")
-    if(NOT EXISTS "${${variable}}")
-        message(FATAL_ERROR "${what} is not at '${${variable}}': set ${variable} to it")
-    endif()
-endfunction()
 
 kuromine_license_text(KUROMINE_LGPL3_TEXT /usr/share/common-licenses/LGPL-3
                       "The text of the LGPL, version 3")
@@ -137,14 +104,7 @@ if(MINGW)
     configure_file(${KUROMINE_GCC_COPYRIGHT} ${notices}/licenses/gcc-mingw-w64.txt COPYONLY)
     configure_file(${KUROMINE_MINGW_COPYRIGHT} ${notices}/licenses/mingw-w64.txt COPYONLY)
 endif()
-set(notice "")
-foreach(part ${notice_parts})
-    set(template ${PROJECT_SOURCE_DIR}/resources/notices/${part}.txt.in)
-    file(READ ${template} text)
-    string(APPEND notice "${text}")
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
-endforeach()
-file(CONFIGURE OUTPUT ${notices}/THIRD-PARTY-NOTICES.txt CONTENT "${notice}" @ONLY)
+kuromine_write_notices(${notices} ${notice_parts})
 install(FILES ${notices}/LICENSE.txt ${notices}/THIRD-PARTY-NOTICES.txt
         DESTINATION . COMPONENT portable)
 install(DIRECTORY ${notices}/licenses/ DESTINATION licenses COMPONENT portable)
