@@ -8,6 +8,8 @@
 # README and licence, to unpack anywhere writable.
 # On Windows: kuromine-<version>-win64.zip, the program with the DLLs it needs, the README and the
 # licence texts; a per-user build also makes the installer (cmake/windows-packages.cmake).
+# Every package's README.md is the player's (resources/README.player.md): how to play, where the
+# score is kept, the licence. The project's README.md is for those who build it.
 
 include(GNUInstallDirs)
 
@@ -35,7 +37,7 @@ if(WIN32)
     endif()
     set(KUROMINE_RUNTIME_DLLS ${kuromine_runtime_dlls} CACHE INTERNAL "The C++ runtime's DLLs")
     install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable)
-    install(FILES README.md DESTINATION . COMPONENT portable)
+    install(FILES resources/README.player.md DESTINATION . COMPONENT portable RENAME README.md)
     # The DLLs (stripped), the licence texts, and in a per-user build the installer.
     include(cmake/windows-packages.cmake)
 else()
@@ -50,14 +52,17 @@ else()
     endforeach()
     install(FILES ${PROJECT_BINARY_DIR}/${KUROMINE_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES resources/README.player.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            RENAME README.md)
     install(FILES docs/kuromine.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
     # The portable folder: everything side by side, only in the archive, with our licence (it
     # bundles nothing else: Qt comes from the system).
     install(TARGETS kuromine RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-    install(FILES resources/kuromine.desktop resources/kuromine.png README.md LICENSE
+    install(FILES resources/kuromine.desktop resources/kuromine.png LICENSE
             DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+    install(FILES resources/README.player.md DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL
+            RENAME README.md)
 endif()
 
 set(CPACK_PACKAGE_NAME kuromine)
