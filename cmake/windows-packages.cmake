@@ -1,5 +1,5 @@
 # What the Windows packages hold besides the program, and the installer. Included by
-# packaging.cmake in a Windows build.
+# cmake/packaging.cmake in a Windows build.
 #
 # - The DLLs the program loads, stripped: CPack strips only the targets it installs, and Qt's
 #   and MinGW's DLLs come with their symbols (59 MB against 25 MB unpacked).

@@ -246,11 +246,15 @@ progress() {
             pct=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
             text=${BASH_REMATCH[3]}
         else
-            case $line in
-                "Executing workflow step "*) text="${line#Executing workflow step }" ;;
-                *"Test #"*|*"tests passed"*|"CPack: - package"*) text=${line#CPack: - } ;;
-                *) continue ;;
-            esac
+            if [[ $line =~ ^\ *[0-9]+/[0-9]+\ Test\ +# ]] || [[ $line == *"tests passed"* ]]; then
+                text=$line
+            elif [[ $line == "Executing workflow step "* ]]; then
+                text=${line#Executing workflow step }
+            elif [[ $line == "CPack: - package"* ]]; then
+                text=${line#CPack: - }
+            else
+                continue
+            fi
             [ "$tty" -eq 1 ] && printf '\r\033[K'
             echo "   ${text//\"/}"
             continue
