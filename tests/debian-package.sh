@@ -67,7 +67,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # The player's script goes with it: the player may not read the clone (in root's home, say).
 mkdir "$work/tests"
-cp "$here/play.py" "$here/waiting.py" "$work/tests/"
+cp "$here/play.py" "$here/solver.py" "$here/waiting.py" "$work/tests/"
 listing() { find "$root" -printf '%P %y %m %s %T@\n' | sort; }
 before=$(listing)
 settings="$home/.local/share/kuromine/kuromine.ini"
