@@ -9,7 +9,9 @@
 #
 # Usage: bench/startup.sh            RUNS=30 bench/startup.sh
 set -euo pipefail
+# shellcheck source=../scripts/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
+# shellcheck source=../tools/xvfb.sh
 source "$ROOT/tools/xvfb.sh"
 
 RUNS=${RUNS:-15}
@@ -41,6 +43,7 @@ export QT_QPA_PLATFORM=xcb
 export -f measure
 export results bench_build
 echo "Start-up: $RUNS runs each after $WARMUP warm-up runs, kuromine and floor in turn, on $(nproc) cores"
+# shellcheck disable=SC2016 # $results and $bench_build are the inner shell's, exported
 dbus-run-session -- bash -c '
     for ((i = 0; i < '"$((RUNS + WARMUP))"'; i++)); do
         [ "$i" -eq '"$WARMUP"' ] && rm -f "$results"/kuromine* "$results"/floor*
@@ -85,6 +88,7 @@ awk '
     }
     END { for (k in values) print k "|" values[k] }' "$results/kuromine.trace" | sort |
     while IFS='|' read -r key durations; do
+        # shellcheck disable=SC2086 # one value a word
         median=$(printf '%s\n' $durations | sort -g | awk '{ v[NR] = $1 } END { printf "%7.2f", v[int((NR + 1) / 2)] }')
         printf '  %-30s %s\n' "${key#* }" "$median"
     done

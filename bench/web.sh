@@ -6,10 +6,12 @@
 # versions need a newer Node.js than Debian's). Run scripts/web.sh first.
 # Usage: bench/web.sh            RUNS=15 bench/web.sh
 set -euo pipefail
+# shellcheck source=../scripts/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 
-site=$(ls -d "$ROOT"/build-web/unpacked/kuromine-*-web 2>/dev/null | head -n 1)
-[ -n "$site" ] || { echo "No page in build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
+sites=("$ROOT"/build-web/unpacked/kuromine-*-web) # the pattern itself when there is none
+site=${sites[0]}
+[ -d "$site" ] || { echo "No page in build-web/ yet: run scripts/web.sh first" >&2; exit 1; }
 install_packages "${WEB_PACKAGES[@]}"
 
 tools="$ROOT/build-web/lighthouse"

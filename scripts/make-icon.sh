@@ -38,5 +38,8 @@ convert "$icons/kuromine-16.png" "$png" "$icons/kuromine-48.png" "$icons/kuromin
 convert "$png" xpm:- |
     sed -e 's/^static const char \*_\[\] = {/static const char *const kuromine_xpm[] = {/' \
         -e 's/ c green"/ c #00FF00"/' >"$root/resources/kuromine.xpm"
-grep -q 'kuromine_xpm' "$root/resources/kuromine.xpm" && grep -q '#00FF00' "$root/resources/kuromine.xpm" ||
-    { echo "unexpected XPM from ImageMagick" >&2; exit 1; }
+xpm="$root/resources/kuromine.xpm"
+if ! grep -q 'kuromine_xpm' "$xpm" || ! grep -q '#00FF00' "$xpm"; then
+    echo "unexpected XPM from ImageMagick" >&2
+    exit 1
+fi

@@ -5,24 +5,23 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tools/xvfb.sh
+source "$root/tools/xvfb.sh"
 build=${1:-$root/build}
 out=${2:-$root/docs}
 work=$(mktemp -d)
 cp "$build/kuromine" "$work/" # a settings file of its own, beside this copy
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 game=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+XVFB_SCREEN=${SCREEN:-1280x1024x24}
+start_xvfb
 
 "$work/kuromine" 2>/dev/null &
 game=$!

@@ -4,6 +4,7 @@
 # Usage: accessibility.sh <kuromine>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tools/xvfb.sh
 source "$here/../tools/xvfb.sh"
 
 work=$(mktemp -d)

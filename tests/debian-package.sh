@@ -8,7 +8,10 @@
 # Usage: debian-package.sh <kuromine_<version>_<arch>.deb> <screenshot.png>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tools/xvfb.sh
 source "$here/../tools/xvfb.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 deb=$(realpath "$1")
 screenshot=$2
@@ -19,20 +22,17 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 id=org.kuromine.Kuromine
-actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
-expected=$(printf '%s\n' usr/games/kuromine \
+expect_lines "$(basename "$deb") holds" "$(files "$root")" "$(printf '%s\n' usr/games/kuromine \
     usr/share/applications/kuromine.desktop \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/kuromine.png \
     "usr/share/metainfo/$id.metainfo.xml" \
     usr/share/man/man6/kuromine.6.gz usr/share/lintian/overrides/kuromine \
-    usr/share/doc/kuromine/{README.md.gz,changelog.Debian.gz,copyright} | sort)
-[ "$actual" = "$expected" ] || fail "$(basename "$deb") holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-echo "$(basename "$deb"): $(wc -l <<<"$actual") files, as expected ($(stat -c %s "$deb") bytes)"
+    usr/share/doc/kuromine/{README.md.gz,changelog.Debian.gz,copyright})"
+echo "$(basename "$deb"): $(files "$root" | wc -l) files, as expected ($(stat -c %s "$deb") bytes)"
 
 # What dpkg-shlibdeps finds, and what the program needs that no library says: the X platform
 # plugin and the font it asks for.
@@ -67,7 +67,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # The player's script goes with it: the player may not read the clone (in root's home, say).
 mkdir "$work/tests"
-cp "$here/play.py" "$here/waiting.py" "$work/tests/"
+cp "$here/play.py" "$here/solver.py" "$here/waiting.py" "$work/tests/"
 listing() { find "$root" -printf '%P %y %m %s %T@\n' | sort; }
 before=$(listing)
 settings="$home/.local/share/kuromine/kuromine.ini"
@@ -88,9 +88,7 @@ play() {
 play "$home/main.png"
 cp "$home/main.png" "$screenshot"
 guesses=$(sed -n 's/^guesses //p' "$work/played")
-printf -v expected '[Best]\r\nScore=%s\r\n' "$guesses"
-[ -f "$settings" ] || fail "no $settings; the home folder holds: $(cd "$home" && find .)"
-[ "$(cat "$settings"; echo .)" = "$expected." ] || fail "kuromine.ini holds: $(od -c "$settings")"
+expect_score "$settings" "$guesses" "$home"
 [ ${#player[@]} -eq 0 ] || [ "$(stat -c %U "$settings")" = nobody ] ||
     fail "kuromine.ini belongs to $(stat -c %U "$settings"), not to the player"
 [ "$(listing)" = "$before" ] || fail "the unpacked tree changed:"$'\n'"$(diff <(echo "$before") <(listing))"
@@ -100,7 +98,4 @@ rm "$settings"
 mkdir "$settings" # nothing can replace a folder
 [ ${#player[@]} -eq 0 ] || chown nobody "$settings"
 play
-expected="box: $settings に書き込めません."
-[ "$(grep '^box: ' "$work/played")" = "$expected" ] ||
-    fail "after Bingo! the player was told:"$'\n'"$(grep '^box: ' "$work/played")"$'\n'"expected:"$'\n'"$expected"
-echo "the refused write told as: ${expected#box: }"
+expect_refused "$work/played" "$settings"

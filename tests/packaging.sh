@@ -3,7 +3,11 @@
 # AppStream metadata validate, and that the unpacked program starts and shows its window.
 # Usage: packaging.sh <build dir> <xwindow> <version>
 set -euo pipefail
-source "$(dirname "$0")/../tools/xvfb.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tools/xvfb.sh
+source "$here/../tools/xvfb.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 build=$1
 xwindow=$2
@@ -14,18 +18,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# expect_files <dir> <file...>: the regular files under dir are exactly these.
-expect_files() {
-    local dir=$1
-    shift
-    local actual expected
-    actual=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort)
-    expected=$(printf '%s\n' "$@" | sort)
-    [ "$actual" = "$expected" ] || fail "files under $dir:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-}
 
 cmake --install "$build" --prefix "$work/install" >/dev/null
 id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$work/install/share/metainfo/"*.metainfo.xml)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Plays the real game to a win as a player at the keyboard would, from outside: types a guess
 into the four boxes, presses Lock On!, reads the message box and closes it, and guesses again
-from what it was told until Bingo!. Each guess is the first that agrees with every answer so far,
-so a game takes about six guesses.
+from what it was told until Bingo!. Each guess is the first that agrees with every answer so far
+(solver.py), so a game takes about six guesses.
 
 A message box is read in one of two ways:
 - Windows (the game under Wine): Ctrl+C copies a message box's text, and Wine hands the
@@ -21,13 +21,13 @@ Usage, with DISPLAY set:
                                                      is of the main window before the first guess
 """
 
-import itertools
 import os
 import re
 import subprocess
 import sys
 import time
 
+import solver
 from waiting import wait_for
 
 TITLE = "クロミネ"
@@ -119,16 +119,8 @@ def read_box(main, accessible):
     return text
 
 
-def score(answer, guess):
-    hits = sum(a == g for a, g in zip(answer, guess))
-    return hits, len(set(answer) & set(guess)) - hits
-
-
 def play(window, accessible=None):
-    candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
-    guesses = 0
-    while True:
-        guess = candidates[0]
+    def lock_on(guess):
         # A click into the first box, then each digit over the box's text and on to the next;
         # the focus ring ends on Lock On!. The first box is at (20, 48) in the window of either
         # system: below Wine's title and menu bars, or in the lower half of the box below Qt's
@@ -138,18 +130,14 @@ def play(window, accessible=None):
         for digit in guess:
             run("xdotool", "key", "ctrl+a", digit, "Right")
         run("xdotool", "key", "Return")
-        guesses += 1
         told = read_box(window, accessible)
         print(f"{guess}: {told}", flush=True)
-        if told == "Bingo!":
-            break
-        counted = re.fullmatch(r"(\d)Hit!(\d)Graze!", told)
-        if not counted:
-            sys.exit(f"FAIL: after {guess} the game said {told!r}")
-        heard = (int(counted[1]), int(counted[2]))
-        candidates = [c for c in candidates if score(c, guess) == heard]
-        if not candidates:
-            sys.exit("FAIL: no answer agrees with what the game said")
+        return told
+
+    try:
+        guesses, _ = solver.play_to_win(lock_on)
+    except solver.Unsolved as unsolved:
+        sys.exit(f"FAIL: {unsolved}")
     # A refused write of the score follows Bingo! at once.
     time.sleep(1)
     while boxes(window):

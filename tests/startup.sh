@@ -3,7 +3,11 @@
 # would, and expects the process to end with code 0.
 # Usage: startup.sh <kuromine> <xwindow>
 set -euo pipefail
-source "$(dirname "$0")/../tools/xvfb.sh"
+here=$(dirname "$0")
+# shellcheck source=../tools/xvfb.sh
+source "$here/../tools/xvfb.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 program=$1
 xwindow=$2
@@ -12,8 +16,5 @@ trap stop_xvfb EXIT
 start_xvfb
 status=0
 play_and_close "$program" "$xwindow" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "kuromine ended with $status after its window was closed" >&2
-    exit 1
-fi
+[ "$status" -eq 0 ] || fail "kuromine ended with $status after its window was closed"
 echo "window shown and closed; kuromine ended with 0"

@@ -44,6 +44,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+import solver
 from browser import Browser, Server
 
 HIT, GRAZE = "○", "●"
@@ -192,25 +193,14 @@ class Page:
                  n.get("description", {}).get("value", "")) for n in nodes if not n["ignored"]]
 
 
-def marks(guess, answer):
-    hits = sum(g == a for g, a in zip(guess, answer))
-    return hits, sum(g in answer for g in guess) - hits
-
-
 def play_to_win(lock_on):
-    """Plays as a player who keeps only the numbers that fit every answer so far; `lock_on`
-    enters a guess and returns what the answer box said. Returns the count and the answer."""
-    candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
-    for count in range(1, 11):
-        guess = candidates[0]
-        text = lock_on(guess)
-        if text == "Bingo!":
-            return count, guess
-        found = re.fullmatch(r"(\d)Hit!(\d)Graze!", text)
-        check(found, f"an answer box says {text!r}")
-        answer = (int(found.group(1)), int(found.group(2)))
-        candidates = [c for c in candidates if marks(guess, c) == answer]
-    raise Failure("no win in ten guesses")
+    """Plays as a player who keeps only the numbers that fit every answer so far (solver.py);
+    `lock_on` enters a guess and returns what the answer box said. Returns the count and the
+    answer."""
+    try:
+        return solver.play_to_win(lock_on)
+    except solver.Unsolved as unsolved:
+        raise Failure(f"an answer box: {unsolved}") from None
 
 
 class KeyPlayer:

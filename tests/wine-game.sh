@@ -8,7 +8,10 @@
 # Usage: wine-game.sh <kuromine.exe> <build dir>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine.sh
 source "$here/wine.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 build=$2
 wine_environment "${KUROMINE_WINE_STATE:?}"
@@ -20,7 +23,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir "$folder"
 cp "$1" "$folder/kuromine.exe"
 settings="$folder/kuromine.ini"
@@ -42,15 +44,11 @@ play() {
 
 play
 guesses=$(sed -n 's/^guesses //p' "$work/played")
-printf -v expected '[Best]\r\nScore=%s\r\n' "$guesses"
-[ "$(cat "$settings"; echo .)" = "$expected." ] || fail "kuromine.ini holds: $(od -c "$settings")"
+expect_score "$settings" "$guesses"
 echo "a win in $guesses written to $(windows_path "$settings")"
 
 rm "$settings"
 mkdir "$settings" # nothing can replace a folder
 play
-expected="box: $(windows_path "$settings") に書き込めません."
-[ "$(grep '^box: ' "$work/played")" = "$expected" ] ||
-    fail "after Bingo! the player was told:"$'\n'"$(grep '^box: ' "$work/played")"$'\n'"expected:"$'\n'"$expected"
 [ -d "$settings" ] || fail "the folder in the settings file's place is gone"
-echo "the refused write told as: ${expected#box: }"
+expect_refused "$work/played" "$(windows_path "$settings")"

@@ -12,7 +12,10 @@
 #                          <version> <state dir>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine.sh
 source "$here/wine.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 msi=$(realpath "$1")
 zip=$(realpath "$2")
@@ -28,14 +31,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step_begun=""
-step() {
-    [ -n "$step_begun" ] && echo "   ($((SECONDS - step_begun)) s)"
-    step_begun=$SECONDS
-    [ $# -gt 0 ] && echo "-- $*"
-    return 0
-}
 
 step "the tables, read back"
 # table <name>: its rows as msiinfo exports them, without the three header lines (binary cells
@@ -82,6 +77,7 @@ log() { iconv -f CP932 -t UTF-8 "$state/$1.log" | tr -d '\r'; }
 logged() { log install | sed -n "s/^Property(S): $1 = //p" | tail -n 1; }
 [ "$(logged ALLUSERS)" = 1 ] || fail "not installed for all users: ALLUSERS=$(logged ALLUSERS)"
 installdir=$(logged INSTALLDIR)
+# shellcheck disable=SC1003 # a Windows path, its backslashes as they are
 [ "$installdir" = 'C:\Program Files\Kuromine\' ] || fail "installed into $installdir"
 menu=$(logged ProgramMenuFolder)
 echo "   into $installdir for all users; the Start menu's programs: $menu"
@@ -91,13 +87,10 @@ folder=$(unix "$installdir")
 folder=${folder%/}
 
 step "the files are the ZIP's"
-# files <folder>: every file under it, relative, sorted.
-files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 unpacked=$(echo "$work/zip"/*)
-[ "$(files "$folder")" = "$(files "$unpacked")" ] ||
-    fail "installed:"$'\n'"$(files "$folder")"$'\n'"the ZIP holds:"$'\n'"$(files "$unpacked")"
+expect_lines "installed, against the ZIP's files" "$(files "$folder")" "$(files "$unpacked")"
 # The same bytes but for the program, which is the per-user build.
 while read -r file; do
     [ "$file" = kuromine.exe ] || cmp -s "$folder/$file" "$unpacked/$file" ||
@@ -112,9 +105,11 @@ echo "   (stripped too)"
 step "the Start-menu shortcut"
 mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -name '*.lnk' -newer "$work/before")
 shortcut="$(unix "$menu")/$name.lnk"
-[ "${#shortcuts[@]}" -eq 1 ] && [ "$(realpath "${shortcuts[0]}")" = "$shortcut" ] ||
+if [ "${#shortcuts[@]}" -ne 1 ] || [ "$(realpath "${shortcuts[0]}")" != "$shortcut" ]; then
     fail "expected the one shortcut $shortcut; the install made: ${shortcuts[*]:-none}"
+fi
 link=$(/usr/bin/python3 "$here/shelllink.py" "$shortcut")
+# shellcheck disable=SC2001 # each line indented
 sed 's/^/   /' <<<"$link"
 field() { sed -n "s/^$1: //p" <<<"$link"; }
 [ "$(field target)" = "${installdir}kuromine.exe" ] || fail "the shortcut's target is not the program"
@@ -141,7 +136,8 @@ done
 
 step "the installed game, started as the shortcut says, played to a win"
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r')
-settings="$(unix "$appdata")/kuromine/kuromine.ini"
+roaming=$(unix "$appdata")
+settings="$roaming/kuromine/kuromine.ini"
 [ ! -e "$settings" ] || fail "$settings is there before any game"
 GAME_LOG="$work/game.log"
 cd "$folder"
@@ -153,11 +149,8 @@ timeout 30 import -window "$GAME_WINDOW" "$state/installed.png"
 sed 's/^/   /' "$work/played"
 quit_through_menu
 guesses=$(sed -n 's/^guesses //p' "$work/played")
-printf -v expected '[Best]\r\nScore=%s\r\n' "$guesses"
-[ -f "$settings" ] || fail "no score in $appdata\\kuromine\\kuromine.ini"
-[ "$(cat "$settings"; echo .)" = "$expected." ] || fail "kuromine.ini holds: $(od -c "$settings")"
-[ "$(files "$folder")" = "$(files "$unpacked")" ] ||
-    fail "the game wrote beside itself: $(diff <(files "$unpacked") <(files "$folder"))"
+expect_score "$settings" "$guesses" "$roaming"
+expect_lines "after a game, installed" "$(files "$folder")" "$(files "$unpacked")"
 echo "   the win in $guesses kept in $appdata\\kuromine\\kuromine.ini; nothing new in $installdir"
 
 step "uninstalled quietly"
@@ -170,8 +163,8 @@ timeout 300 wine msiexec /x "$(windows_path "$msi")" /qn \
 [ ! -e "$icon_file" ] || fail "the shortcut's icon is still there"
 # Of all files named after the game, only the score and its folder stay.
 left=$(find "$WINEPREFIX/drive_c" \( -iname '*kuromine*' -o -name "*$name*" \) | sort)
-[ "$left" = "$(dirname "$settings")"$'\n'"$settings" ] || fail "left behind:"$'\n'"$left"
+expect_lines "left behind" "$left" "$(dirname "$settings")"$'\n'"$settings"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the entry $uninstall_key is still there"
-[ "$(cat "$settings"; echo .)" = "$expected." ] || fail "the score is gone or changed"
+expect_score "$settings" "$guesses"
 echo "   $installdir, the shortcut and the entry are gone; the score is still in $settings"
 step

@@ -6,7 +6,10 @@
 # Usage: wine-package.sh <build dir> <version> <objdump>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine.sh
 source "$here/wine.sh"
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 build=$1
 version=$2
@@ -22,27 +25,25 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 name="kuromine-$version-win64"
 archive="$work/package/$name.zip"
 [ -f "$archive" ] || fail "no $name.zip; the package folder holds: $(ls "$work/package")"
-actual=$(unzip -Z1 "$archive" | grep -v '/$' | sort)
-expected=$(printf "$name/%s\n" kuromine.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+actual=$(unzip -Z1 "$archive" | grep -v '/$')
+expect_lines "$name.zip holds" "$actual" "$(printf "$name/%s\n" kuromine.exe Qt6Core.dll \
+    Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll README.md \
     LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/LGPL-3.0.txt licenses/GPL-3.0.txt \
-    licenses/qt6-base.txt licenses/gcc-mingw-w64.txt licenses/mingw-w64.txt | sort)
-[ "$actual" = "$expected" ] || fail "$name.zip holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
+    licenses/qt6-base.txt licenses/gcc-mingw-w64.txt licenses/mingw-w64.txt)"
 echo "$name.zip: $(wc -l <<<"$actual") files, as expected ($(stat -c %s "$archive") bytes)"
 
 mkdir "$work/unpacked"
 unzip -q "$archive" -d "$work/unpacked"
 folder="$work/unpacked/$name"
-for file in $(grep -E '\.(exe|dll)$' <<<"$actual"); do
+while read -r file; do
     ! "$objdump" -f "$work/unpacked/$file" | grep -qw HAS_SYMS || fail "$file is not stripped"
-done
+done < <(grep -E '\.(exe|dll)$' <<<"$actual")
 echo "the program and the DLLs stripped: $(du -sb "$folder" | cut -f 1) bytes unpacked"
 # Each text is the one its name promises: <file> <a line of it>.
 while read -r file line; do

@@ -17,6 +17,7 @@
 # KUROMINE_WINE_DLLS: the folders of the DLLs the programs need (Qt, the MinGW runtime), ":"
 # between them; KUROMINE_WINE_STATE: the state dir, for `run`.
 
+# shellcheck source=../tools/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
 
 # Wine maps drive Z: to the root of the file system.
@@ -36,7 +37,10 @@ wine_environment() {
     export LANG=ja_JP.UTF-8
     unset LC_ALL LANGUAGE
     [ -d "$state/locale" ] && export LOCPATH="$state/locale"
-    [ -f "$state/display" ] && export DISPLAY=$(<"$state/display")
+    if [ -f "$state/display" ]; then
+        DISPLAY=$(<"$state/display")
+        export DISPLAY
+    fi
     IFS=: read -ra dirs <<<"${KUROMINE_WINE_DLLS:-}"
     for dir in "${dirs[@]}"; do
         search+="${search:+;}$(windows_path "$dir")"

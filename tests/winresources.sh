@@ -4,12 +4,13 @@
 # version resource (file and product version, product name).
 # Usage: winresources.sh <kuromine.exe> <windres> <version>
 set -euo pipefail
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 exe=$1
 windres=$2
 version=$3
 objdump=${windres%windres}objdump
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 headers=$("$objdump" -p "$exe")
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a GUI-subsystem program"

@@ -1,16 +1,18 @@
+# shellcheck shell=bash
 # Sourced by the tests that start the real program: a private Xvfb server, ended by its own PID.
-# start_xvfb sets DISPLAY; stop_xvfb ends the server; play_and_close runs the program once.
+# start_xvfb starts it, its screen $XVFB_SCREEN (1280x1024x24 when unset), and sets DISPLAY;
+# stop_xvfb ends the server; play_and_close runs the program once.
 
 start_xvfb() {
     command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)" >&2; exit 1; }
-    local fifo folder
+    local screen=${XVFB_SCREEN:-1280x1024x24} fifo folder
     # The FIFO in a folder of our own: no other process can put something in its place.
     folder=$(mktemp -d)
     fifo="$folder/display"
     mkfifo "$fifo"
     # -displayfd: the server picks a free display and writes its number. No output of it stays
     # tied to the caller's pipes (CTest waits for those to close).
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -rf "$folder"; exit 1; }
