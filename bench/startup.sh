@@ -13,6 +13,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 # shellcheck source=../tools/xvfb.sh
 source "$ROOT/tools/xvfb.sh"
+report_failures
 
 RUNS=${RUNS:-15}
 WARMUP=${WARMUP:-3}

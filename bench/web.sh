@@ -8,6 +8,7 @@
 set -euo pipefail
 # shellcheck source=../scripts/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
+report_failures
 
 sites=("$ROOT"/build-web/unpacked/kuromine-*-web) # the pattern itself when there is none
 site=${sites[0]}

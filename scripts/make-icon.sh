@@ -10,6 +10,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tools/failures.sh
+source "$root/tools/failures.sh"
+report_failures
 font=$(fc-match -f '%{file}' 'IPAGothic:style=Regular')
 case "$font" in
     *ipag*|*japanese-gothic*) ;;

@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tools/xvfb.sh
 source "$root/tools/xvfb.sh"
+# shellcheck source=../tools/failures.sh
+source "$root/tools/failures.sh"
+report_failures
 build=${1:-$root/build}
 out=${2:-$root/docs}
 work=$(mktemp -d)

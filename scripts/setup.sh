@@ -3,7 +3,8 @@
 # Sourced by the project's scripts; runs nothing itself but sets ROOT and BUILD_DIR (build/) and
 # the build's parallelism, names the Debian packages each part needs, and defines:
 #   report_failures                 an ERR trap that says what failed, where, before the
-#                                   strict script stops (every entry script sets it)
+#                                   strict script stops (tools/failures.sh; every entry
+#                                   script sets it)
 #   missing_packages <package...>   those not installed (npm: where no npm is on PATH)
 #   install_packages <package...>   installs those missing (with sudo when not root), saying
 #                                   which and showing the install move; silent when none is
@@ -15,6 +16,8 @@
 #   check_format / check_shell      the C++ layout (clang-format), the shell (shellcheck)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=../tools/failures.sh
+source "$ROOT/tools/failures.sh"
 BUILD_DIR="$ROOT/build"
 
 # Builds and test runs use every core; CMake's workflows and CTest read these.
@@ -85,19 +88,6 @@ WEB_PACKAGES=(
     python3 python3-fonttools python3-brotli fonts-ipafont-gothic fonts-motoya-l-maruberi
     zip unzip chromium chromium-driver python3-selenium
 )
-
-# report_failures: from here on, a command that fails and stops the script first says what it
-# was, in which file and line, and its exit status. Subshells stay quiet: the command that ran
-# them fails in turn, and is the one reported.
-report_failures() {
-    set -o errtrace
-    trap 'failed $? "${BASH_SOURCE[0]}" "$LINENO" "$BASH_COMMAND"' ERR
-}
-failed() {
-    local status=$1 file=$2 line=$3 command=$4
-    [ "$BASH_SUBSHELL" -eq 0 ] || return 0
-    echo "FAILED: ${file#"$ROOT"/}, line $line: $command (exit status $status)" >&2
-}
 
 # missing_packages <package...>: those not installed, one per line. npm counts as installed when
 # any npm is on PATH: Node.js from elsewhere (NodeSource) brings its own, which Debian's package

@@ -6,6 +6,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tools/xvfb.sh
 source "$here/../tools/xvfb.sh"
+# shellcheck source=../tools/failures.sh
+source "$here/../tools/failures.sh"
+report_failures
 
 work=$(mktemp -d)
 cleanup() {

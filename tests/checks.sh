@@ -13,6 +13,10 @@
 #                                          default the nearest folder of the file's there)
 #   expect_refused <record> <path shown>   after Bingo! the player's record (play.py's output)
 #                                          has the one box saying that path cannot be written
+#   report_failures                        tools/failures.sh's ERR trap, which each test sets
+
+# shellcheck source=../tools/failures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/failures.sh"
 
 fail() {
     echo "FAIL: $*" >&2

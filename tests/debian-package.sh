@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tools/xvfb.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 deb=$(realpath "$1")
 screenshot=$2

@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tools/xvfb.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 build=$1
 xwindow=$2

@@ -8,6 +8,7 @@ here=$(dirname "$0")
 source "$here/../tools/xvfb.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 program=$1
 xwindow=$2

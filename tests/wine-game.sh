@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 build=$2
 wine_environment "${KUROMINE_WINE_STATE:?}"

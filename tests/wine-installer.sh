@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 msi=$(realpath "$1")
 zip=$(realpath "$2")

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine.sh"
 # shellcheck source=checks.sh
 source "$here/checks.sh"
+report_failures
 
 build=$1
 version=$2

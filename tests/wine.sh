@@ -19,6 +19,9 @@
 
 # shellcheck source=../tools/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
+# shellcheck source=../tools/failures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/failures.sh"
+report_failures
 
 # Wine maps drive Z: to the root of the file system.
 windows_path() {

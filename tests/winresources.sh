@@ -6,6 +6,7 @@
 set -euo pipefail
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
+report_failures
 
 exe=$1
 windres=$2
