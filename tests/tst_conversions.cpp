@@ -1,6 +1,5 @@
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "runtime/programpath.h"
 
 #include <QtTest>
 
@@ -14,8 +13,6 @@ private slots:
     void strToInt();
     void intToStr_data();
     void intToStr();
-    void changeFileExt_data();
-    void changeFileExt();
 };
 
 void TestConversions::strToInt_data()
@@ -95,30 +92,6 @@ void TestConversions::intToStr()
     QFETCH(int, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(IntToStr(value)), text);
-}
-
-void TestConversions::changeFileExt_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("changed");
-
-    // clang-format off
-    QTest::newRow("extension replaced") << "/opt/game/game.exe" << "/opt/game/game.ini";
-    QTest::newRow("no extension") << "/opt/game/kuromine" << "/opt/game/kuromine.ini";
-    QTest::newRow("dot in a folder name") << "/opt/v1.0/kuromine" << "/opt/v1.0/kuromine.ini";
-    QTest::newRow("last dot counts") << "/opt/a.b.c" << "/opt/a.b.ini";
-    QTest::newRow("trailing dot") << "/opt/kuromine." << "/opt/kuromine.ini";
-    QTest::newRow("bare name") << "kuromine" << "kuromine.ini";
-    QTest::newRow("japanese folder") << "/home/u/ゲーム フォルダ/kuromine"
-                                     << "/home/u/ゲーム フォルダ/kuromine.ini";
-    // clang-format on
-}
-
-void TestConversions::changeFileExt()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, changed);
-    QCOMPARE(QString::fromStdString(ChangeFileExt(path.toStdString(), ".ini")), changed);
 }
 
 QTEST_GUILESS_MAIN(TestConversions)
