@@ -104,7 +104,7 @@ missing_packages() {
 }
 
 # install_packages <package...>: installs those not yet installed, with sudo when not root,
-# showing at every further tenth of the download and of the set-up that it is moving.
+# showing at every further tenth of the download and of the install that it is moving.
 install_packages() {
     local missing
     mapfile -t missing < <(missing_packages "$@")
@@ -130,9 +130,9 @@ install_packages() {
         echo "Refreshing apt's package lists failed (apt-get update, above)." >&2
         exit 1
     fi
-    if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}" 2>&1 |
-            tee "$log" | apt_progress ||
-            [ "${PIPESTATUS[0]}" -ne 0 ]; then
+    # The status lines share apt's output: a file descriptor of their own would not pass sudo.
+    if ! "${apt[@]}" -o APT::Status-Fd=1 install -y --no-install-recommends "${missing[@]}" 2>&1 |
+            tee "$log" | apt_progress; then
         cat "$log" >&2
         rm -f "$log"
         echo "Installing the packages failed (apt-get install, above)." >&2
@@ -142,32 +142,24 @@ install_packages() {
     step_done
 }
 
-# apt_progress: apt-get install's output, as a line at every further tenth of the packages
-# fetched and of those set up.
+# apt_progress: apt's status lines (APT::Status-Fd) among its output, as a line at every further
+# tenth of the download and of the install. They come from apt as it goes, where dpkg's own
+# output comes in blocks.
 apt_progress() {
-    local line total=0 got=0 set=0 shown_got=0 shown_set=0
-    while IFS= read -r line; do
-        case $line in
-            *" newly installed,"*)
-                total=${line#*upgraded, }
-                total=${total%% newly installed*}
-                echo "   $total packages to fetch and set up, with what they depend on"
-                ;;
-            Get:*)
-                got=$((got + 1))
-                if [ "$total" -gt 0 ] && [ $((got * 10 / total)) -gt "$shown_got" ]; then
-                    shown_got=$((got * 10 / total))
-                    echo "   fetched $got of $total"
-                fi
-                ;;
-            "Setting up "*)
-                set=$((set + 1))
-                if [ "$total" -gt 0 ] && [ $((set * 10 / total)) -gt "$shown_set" ]; then
-                    shown_set=$((set * 10 / total))
-                    echo "   set up $set of $total"
-                fi
-                ;;
+    local line kind percent what stage
+    declare -A reported=()
+    while IFS=: read -r kind _ percent what; do
+        case $kind in
+            dlstatus) stage=fetching ;;
+            pmstatus) stage=installing ;;
+            *) continue ;;
         esac
+        percent=${percent%%.*}
+        [[ $percent =~ ^[0-9]+$ ]] || continue
+        if [ $((percent / 10)) -gt "${reported[$stage]:-0}" ]; then
+            reported[$stage]=$((percent / 10))
+            echo "   $stage: $percent % ($what)"
+        fi
     done
 }
 
