@@ -218,7 +218,7 @@ check_shell() {
 # every further <percent step> of the build. Other lines pass only when they are about tests or
 # packages, or head a workflow's step.
 progress() {
-    local every=${1:-10} tty=0 line pct=0 shown=-1 text
+    local every=${1:-10} tty=0 line pct=0 shown=0 text
     [ -t 1 ] && tty=1
     while IFS= read -r line; do
         if [[ $line =~ ^\[\ *([0-9]+)%\]\ (.*) ]]; then

@@ -29,24 +29,24 @@ mapfile -t missing < <(missing_packages "${all_packages[@]}")
 build_qt=0
 qt_at_hand KUROMINE_WIN_QT "$ROOT/build-win-qt" || build_qt=1
 
-# The phases: a heading each, and how long it took on 2 cores (measured 2026-12, a clean clone;
-# from nothing in a new Debian 12 root for the packages).
+# The phases: a heading each, and how long it takes from scratch on 2 cores (measured 2026-12 in
+# new Debian 12 roots and clean clones, from an idle machine to one running two other builds).
 headings=() costs=()
 phase_plan() { headings+=("$1"); costs+=("$2"); }
-[ ${#missing[@]} -gt 0 ] && phase_plan "Installing the Debian packages" "3 to 6 min from nothing"
-phase_plan "The C++ layout and the scripts (clang-format, shellcheck)" "under 10 s"
-phase_plan "The game and its tests in build/" "about 4 min"
-phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" "about 5 min"
+[ ${#missing[@]} -gt 0 ] && phase_plan "Installing the Debian packages" "2 to 6 min from nothing"
+phase_plan "The C++ layout and the scripts (clang-format, shellcheck)" "under 30 s"
+phase_plan "The game and its tests in build/" "2 to 5 min"
+phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" "3 to 8 min"
 phase_plan "Fuzzing, $fuzz_seconds s per target, in build-fuzz/" "about $((fuzz_seconds / 30 + 1)) min"
 phase_plan "The licences and the Debian package" "about 2 min"
 if [ "$build_qt" -eq 1 ]; then
     phase_plan "The Windows program, its tests under Wine, its ZIP and installer" \
-        "about 6 min, and first $WIN_QT_BUILD_TIME to build Qt for Windows"
+        "6 to 11 min, and first $WIN_QT_BUILD_TIME to build Qt for Windows"
 else
-    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "about 6 min"
+    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "6 to 11 min"
 fi
 phase_plan "The page for the browser: checks, build, ZIP, Node, headless Chromium" \
-    "about 2 min"
+    "1 to 3 min"
 phase_count=${#headings[@]}
 phase_number=0
 
