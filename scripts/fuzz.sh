@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) into build-fuzz/ (CMake's preset fuzz)
-# and runs each for a
-# bounded time, starting from the seeds in fuzz/corpus/<target>/ and from what earlier runs
-# kept in build-fuzz/corpus/<target>/. Prints one line per target. On a finding it prints the
-# fuzzer's report and saves the input as build-fuzz/crash-*; replay it with
+# and runs each for a bounded time, starting from the seeds in fuzz/corpus/<target>/ and from
+# what earlier runs kept in build-fuzz/corpus/<target>/. Prints one line per target. On a finding
+# it prints the fuzzer's report and saves the input as build-fuzz/crash-*; replay it with
 # build-fuzz/fuzz/fuzz_<target> <file>.
 # Usage: scripts/fuzz.sh [seconds per target, default 30]
 set -euo pipefail

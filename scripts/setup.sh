@@ -7,7 +7,7 @@
 #                                   script sets it)
 #   missing_packages <package...>   those not installed (npm: where no npm is on PATH)
 #   install_packages <package...>   installs those missing (with sudo when not root), saying
-#                                   which and showing the install move; silent when none is
+#                                   which and showing that it moves; silent when none is
 #   step <heading> / step_done      a heading, then the time since it
 #   workflow <preset>               cmake --workflow --preset <preset> (CMakePresets.json),
 #                                   its progress as it comes; its whole output when it fails
