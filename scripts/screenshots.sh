@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots from the real program under Xvfb: the main window after two
+# Takes the screenshots in docs/ from the real program under Xvfb: the main window after two
 # guesses, and the high score, rules and version windows. Needs xvfb, xdotool and ImageMagick.
 # Usage: [QT_SCALE_FACTOR=2] [SCREEN=2560x1600x24] scripts/screenshots.sh [build dir] [output dir]
 set -euo pipefail
