@@ -22,6 +22,11 @@ report_failures
 begun=$SECONDS
 summary=()
 fuzz_seconds=${FUZZ_SECONDS:-30}
+# Checked before anything runs, rather than by fuzz.sh after the builds.
+if [[ ! $fuzz_seconds =~ ^[1-9][0-9]*$ ]]; then
+    echo "FUZZ_SECONDS is seconds per fuzz target, at least 1; not '$fuzz_seconds'." >&2
+    exit 2
+fi
 all_packages=("${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
               "${DEBIAN_PACKAGES[@]}" "${WIN_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
               "${WEB_PACKAGES[@]}")
@@ -39,12 +44,9 @@ phase_plan "The game and its tests in build/" "2 to 5 min"
 phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" "3 to 8 min"
 phase_plan "Fuzzing, $fuzz_seconds s per target, in build-fuzz/" "about $((fuzz_seconds / 30 + 1)) min"
 phase_plan "The licences and the Debian package" "about 2 min"
-if [ "$build_qt" -eq 1 ]; then
-    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" \
-        "6 to 11 min, and first $WIN_QT_BUILD_TIME to build Qt for Windows"
-else
-    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "6 to 11 min"
-fi
+windows_cost="6 to 11 min"
+[ "$build_qt" -eq 1 ] && windows_cost+=", and first $WIN_QT_BUILD_TIME to build Qt for Windows"
+phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "$windows_cost"
 phase_plan "The page for the browser: checks, build, ZIP, Node, headless Chromium" \
     "1 to 3 min"
 phase_count=${#headings[@]}
