@@ -103,22 +103,28 @@ class Engine:
     def fit_viewport(self, width, height):
         """The window sized so that the page's viewport is width x height CSS pixels, whatever
         the engine's own toolbars take."""
+        def inner():
+            return self.driver.execute_script("return [innerWidth, innerHeight];")
+        # The page may learn of a new size a moment after the window has it: each try waits.
         for _ in range(3):
-            inner = self.driver.execute_script("return [innerWidth, innerHeight];")
-            if inner == [width, height]:
+            now, rect = inner(), self.driver.get_window_rect()
+            if now == [width, height]:
                 return
-            rect = self.driver.get_window_rect()
-            self.driver.set_window_rect(width=rect["width"] + width - inner[0],
-                                        height=rect["height"] + height - inner[1])
-        raise RuntimeError(f"{self.name}'s viewport is {inner}, not {[width, height]}")
+            self.driver.set_window_rect(width=rect["width"] + width - now[0],
+                                        height=rect["height"] + height - now[1])
+            try:
+                wait_until(lambda: inner() == [width, height], 10, "")
+                return
+            except RuntimeError:
+                pass
+        raise RuntimeError(f"{self.name}'s viewport is {inner()}, not {width} x {height}")
 
     def quit(self):
-        try:
-            self.driver.quit()
-        finally:
-            self.kill()
+        """Closes the browser, then ends by their PIDs whatever of it is left."""
+        raise NotImplementedError
 
     def kill(self):
+        """Ends the browser, its driver and what they started, by their PIDs."""
         raise NotImplementedError
 
 

@@ -36,6 +36,7 @@ started them with (tests/browser.py).
 
 import argparse
 import faulthandler
+import io
 import itertools
 import json
 import os
@@ -48,6 +49,7 @@ import time
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
+from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -208,11 +210,21 @@ class Page:
                                         {"type": kind, "touchPoints": points})
 
     def screenshot(self, ident, path):
-        """A picture of the element, or of the whole screen when `ident` is None."""
-        if path and ident:
-            self.driver.find_element(By.ID, ident).screenshot(str(path))
-        elif path:
-            self.driver.save_screenshot(str(path))
+        """A picture of the element as the screen shows it, cut from the whole screen's, or of
+        the whole screen when `ident` is None. Taken once two more frames are drawn: WebKitGTK's
+        is of the last frame it drew, which may be older than what the page shows (and its own
+        picture of an element in the top layer, a window shown as a dialog, is shifted)."""
+        if not path:
+            return
+        self.js_async("const done = arguments[arguments.length - 1];"
+                      "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+        picture = Image.open(io.BytesIO(self.driver.get_screenshot_as_png()))
+        if ident:
+            picture = picture.crop(self.js("""
+                const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * devicePixelRatio));
+                """, ident))
+        picture.save(path)
 
     # The page's checkers.
     def no_axe_violations(self, state):
