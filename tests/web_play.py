@@ -222,7 +222,8 @@ class Page:
         if ident:
             picture = picture.crop(self.js("""
                 const r = document.getElementById(arguments[0]).getBoundingClientRect();
-                return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * devicePixelRatio));
+                const scale = devicePixelRatio;
+                return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * scale));
                 """, ident))
         picture.save(path)
 
@@ -321,9 +322,12 @@ class KeyPlayer:
             before_closing(box["text"])
         page.keys(next(self.closing))
         # Closed: the focus back on Lock On! (or on Restart! after a win), or the error report.
+        # The history is drawn once the page has handled the close, a moment after the box has
+        # gone: only then is the next key the game's.
         page.wait(lambda: (page.box() or {}).get("error") or (
-            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")),
-            "the answer box stays open, or the focus did not come back")
+            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")
+            and (box["text"] == DUPLICATE or page.rows() != rows)),
+            "the answer box stays open, the focus did not come back, or the history was not drawn")
         return box["text"]
 
 
@@ -341,12 +345,14 @@ class PointerPlayer:
             page.double_click(f"Form1-Edit{i + 1}")
             page.keys(digit)
         check(page.values() == guess, f"clicked and typed {guess}, the boxes hold {page.values()}")
+        rows = page.rows()
         page.click("Form1-Button1")
         page.wait(lambda: page.box(), f"no answer box for {guess}")
         text = page.box()["text"]
         page.click("MessageBox-OK")
-        page.wait(lambda: (page.box() or {}).get("error") or page.box() is None,
-                  "a click on OK did not close the answer box")
+        page.wait(lambda: (page.box() or {}).get("error") or (
+            page.box() is None and page.rows() != rows),
+            "a click on OK did not close the answer box, or the history was not drawn")
         return text
 
 
@@ -475,8 +481,9 @@ def check_keys(page):
     page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
     page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
     page.keys(Keys.ESCAPE)
-    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
-              "after the box the focus is not back on Lock On!")
+    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1"
+              and page.rows()[0][0] != "", "after the box the focus is not back on Lock On!, "
+              "or the history was not drawn")
     check(page.rows()[0][0] == "1234", f"the first row is {page.rows()[0]}")
     # Restart is not on yet; a duplicate counts nothing.
     page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
@@ -811,11 +818,13 @@ def play_phone(page, url, screens):
             page.tap(f"Form1-Edit{i + 1}")
             page.driver.execute_cdp_cmd("Input.insertText", {"text": digit})
         check(page.values() == guess, f"tapped {guess}, the boxes hold {page.values()}")
+        rows = page.rows()
         page.tap("Form1-Button1")
         page.wait(lambda: page.box(), f"no answer box for {guess}")
         text = page.box()["text"]
         page.tap("MessageBox-OK")
-        page.wait(lambda: page.box() is None, "a tap did not close the answer box")
+        page.wait(lambda: page.box() is None and page.rows() != rows,
+                  "a tap did not close the answer box, or the history was not drawn")
         return text
 
     count, _ = play_to_win(lock_on_by_taps)
