@@ -308,9 +308,7 @@ class KeyPlayer:
         page.wait(lambda: page.focus() == "Form1-Edit1", "the keys do not lead to the first box")
         for digit in guess:
             page.keys(digit, Keys.ARROW_RIGHT)
-        check(page.values() == guess, f"the boxes hold {page.values()}, not {guess}" + (
-            "" if page.values() == guess or page.js("return document.hasFocus();")
-            else " (the page has lost the browser's focus)"))
+        check(page.values() == guess, f"the boxes hold {page.values()}, not {guess}")
         check(page.focus() == "Form1-Button1", "Right from the fourth box is not Lock On!")
         rows = page.rows()
         page.keys(Keys.SPACE)
