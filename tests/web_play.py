@@ -260,15 +260,18 @@ def check_page(page):
 
 
 def designed_boxes(layouts):
-    """Every control's box as its window's layout gives it, by element id, with the window's
-    client area or panel it is placed in; labels may be wider (sized to their text)."""
+    """Every control's box as its window's layout gives it at the start, by element id, with the
+    window's client area or panel it is placed in; labels may be wider (sized to their text)."""
     boxes = {}
-    for name in ("mainform", "hiscore", "HelpDesk", "rule"):
-        top = ET.parse(layouts / f"{name}.ui").getroot().find("widget")
+    for layout in sorted(layouts.glob("*.ui")):
+        top = ET.parse(layout).getroot().find("widget")
 
         def walk(widget, parent):
             for child in widget.findall("widget"):
-                rect = child.find("property[@name='geometry']/rect")
+                # Where the game starts it (as FormCreate places the digit boxes), else laid out.
+                rect = child.find("property[@name='startGeometry']/rect")
+                if rect is None:
+                    rect = child.find("property[@name='geometry']/rect")
                 kind = child.get("class")
                 if kind in ("QMenuBar", "QMenu"):
                     continue
@@ -280,9 +283,6 @@ def designed_boxes(layouts):
                 boxes[ident] = (parent, box, kind == "QLabel")
                 walk(child, ident)
         walk(top, f"{top.get('name')}-client")
-    # As the main window's FormCreate places the boxes.
-    for i, left in enumerate([6, 46, 86, 126]):
-        boxes[f"Form1-Edit{i + 1}"] = ("Form1-client", [left, 10, 28, 32], False)
     return boxes
 
 
