@@ -28,7 +28,7 @@ int occurrences(const std::string &text, const std::string &mark)
 
 } // namespace
 
-std::string MarksInWords(const std::string &guess, const std::string &marks)
+std::string marksInWords(const std::string &guess, const std::string &marks)
 {
     if (guess.empty())
         return {};

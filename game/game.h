@@ -21,7 +21,7 @@ inline constexpr char kGrazeMark[] = "●";
 
 // A history row's marks as a screen reader tells them: "○●●" as "1 ヒット 2 グレイズ". Empty for
 // a row that holds no guess (before the first guess, after Restart!).
-[[nodiscard]] std::string MarksInWords(const std::string &guess, const std::string &marks);
+[[nodiscard]] std::string marksInWords(const std::string &guess, const std::string &marks);
 
 // What the player is told of a guess that repeats a digit, in two lines.
 inline constexpr char kDuplicateMessage[] =

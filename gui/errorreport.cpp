@@ -15,7 +15,7 @@ void ShowException(const std::exception &error)
     if (!platform)
         qWarning("kuromine: %s", error.what()); // a fault of the program's own
     const std::string message = platform ? platform->message() : std::string(kUnexpectedFailure);
-    showBox(QMessageBox::Critical, QString::fromStdString(ErrorReportText(message)));
+    showBox(QMessageBox::Critical, QString::fromStdString(errorReportText(message)));
 }
 
 } // namespace kuromine

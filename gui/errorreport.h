@@ -8,7 +8,7 @@
 namespace kuromine {
 
 // The default error report: a modal box with an error icon and the failure's message worded by
-// ErrorReportText; for a failure that is no PlatformError, kUnexpectedFailure.
+// errorReportText; for a failure that is no PlatformError, kUnexpectedFailure.
 void ShowException(const std::exception &error);
 
 // Runs one event handler's body. A failure leaving it is shown by the default error report

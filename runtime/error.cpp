@@ -2,7 +2,7 @@
 
 namespace kuromine {
 
-std::string ErrorReportText(const std::string &message)
+std::string errorReportText(const std::string &message)
 {
     // UTF-8: a character after U+007F ends in a byte of 0x80 or more, so the last byte says it.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

@@ -29,6 +29,6 @@ inline constexpr char kUnexpectedFailure[] = "予期しないエラーが発生�
 // The default error report's text for a failure's message: a closing "." is added when the
 // message ends in a character after "." (as the Japanese ones do), as the platform's own report
 // does.
-[[nodiscard]] std::string ErrorReportText(const std::string &message);
+[[nodiscard]] std::string errorReportText(const std::string &message);
 
 } // namespace kuromine

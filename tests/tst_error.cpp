@@ -38,7 +38,7 @@ void TestError::reportText()
     QFETCH(QString, message);
     QFETCH(QString, report);
 
-    QCOMPARE(QString::fromStdString(ErrorReportText(message.toStdString())), report);
+    QCOMPARE(QString::fromStdString(errorReportText(message.toStdString())), report);
 }
 
 QTEST_GUILESS_MAIN(TestError)

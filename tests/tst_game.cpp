@@ -65,8 +65,8 @@ private slots:
     void answerRedrawsRepeats();
     void answersAreFourDifferentDigits();
     void historyAndTryCountThroughGames();
-    void marksInWords_data();
-    void marksInWords();
+    void marksToldInWords_data();
+    void marksToldInWords();
 };
 
 void TestGame::scoring_data()
@@ -238,7 +238,7 @@ void TestGame::historyAndTryCountThroughGames()
     QCOMPARE(game.tryCount(), 1);
 }
 
-void TestGame::marksInWords_data()
+void TestGame::marksToldInWords_data()
 {
     QTest::addColumn<QString>("guess");
     QTest::addColumn<QString>("marks");
@@ -261,13 +261,13 @@ void TestGame::marksInWords_data()
                                          << "";
 }
 
-void TestGame::marksInWords()
+void TestGame::marksToldInWords()
 {
     QFETCH(QString, guess);
     QFETCH(QString, marks);
     QFETCH(QString, words);
 
-    QCOMPARE(QString::fromStdString(MarksInWords(guess.toStdString(), marks.toStdString())), words);
+    QCOMPARE(QString::fromStdString(marksInWords(guess.toStdString(), marks.toStdString())), words);
 }
 
 QTEST_GUILESS_MAIN(TestGame)

@@ -80,6 +80,9 @@ void TestMainForm::windowAndGrid()
     QVERIFY(client->autoFillBackground());
     QCOMPARE(client->font().pixelSize(), 12);
     QCOMPARE(game.get<QLabel>("Label5")->font().pixelSize(), 19);
+    // The legend shows the marks the core writes into the history.
+    QVERIFY(game.get<QLabel>("Label1")->text().startsWith(QString::fromUtf8(kHitMark)));
+    QVERIFY(game.get<QLabel>("Label2")->text().startsWith(QString::fromUtf8(kGrazeMark)));
 
     for (int p = 0; p < 4; ++p) {
         QLineEdit *box = game.box(p);

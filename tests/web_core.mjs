@@ -124,3 +124,16 @@ test('a win is written into the settings text, every other line kept', () => {
   assert.equal(text(core.clearBestScore({ state: FileState.STORED, bytes: written })),
     other.replace('Score=0x2710', 'Score=10000'));
 });
+
+test('the marks are the core\'s: a win\'s row, then its rotation\'s, in marks and in words', () => {
+  core.restart();
+  const { guess } = playToWin();
+  core.recordRow();
+  const rotated = guess.slice(1) + guess[0];
+  assert.equal(core.lockOn([...rotated]).text, '0Hit!4Graze!');
+  core.recordRow();
+  assert.deepEqual(core.history().slice(-2), [
+    [guess, '○○○○', '4 ヒット 0 グレイズ'],
+    [rotated, '●●●●', '0 ヒット 4 グレイズ'],
+  ]);
+});

@@ -653,6 +653,17 @@ def check_loading(page, url):
               "a module that failed to load was not reported", 30)
     check(page.js("return document.getElementById('loading').getAttribute('role');") == "alert",
           "the failure to load is not announced")
+    # Without the rules there is nothing to word an error report with, nor a game to report on:
+    # the high score, which needs them, opens no box over the page's own word. The version
+    # window, chosen after it, opens once its handler has run (the handlers run in turn).
+    page.click("Form1-M1")
+    page.click("Form1-H1")
+    page.click("Form1-Help1")
+    page.click("Form1-About1")
+    page.wait(lambda: page.shown("AboutBox"), "the version window did not open without the rules")
+    check(page.box() is None and not page.shown("Form2")
+          and "読み込めませんでした" in page.text("loading-text"),
+          "a menu item without the rules opened a box over the failure to load")
     print("   a slow start shows its progress; a failed one says so")
 
 

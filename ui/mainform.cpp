@@ -37,7 +37,7 @@ public:
         if (column == 1) {
             const QTableWidgetItem *guess = m_grid->item(row, 0);
             const std::string words =
-                MarksInWords(guess ? guess->text().toStdString() : std::string(), text);
+                marksInWords(guess ? guess->text().toStdString() : std::string(), text);
             item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(words));
         }
     }

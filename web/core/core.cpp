@@ -129,14 +129,14 @@ const char *kuromine_history_cell(int column, int row)
 const char *kuromine_history_words(int row)
 {
     Page &state = page();
-    state.reply = MarksInWords(state.history.cell(0, row), state.history.cell(1, row));
+    state.reply = marksInWords(state.history.cell(0, row), state.history.cell(1, row));
     return state.reply.c_str();
 }
 
 const char *kuromine_error_report(const char *message)
 {
     Page &state = page();
-    state.reply = ErrorReportText(message ? std::string(message) : std::string(kUnexpectedFailure));
+    state.reply = errorReportText(message ? std::string(message) : std::string(kUnexpectedFailure));
     return state.reply.c_str();
 }
 
