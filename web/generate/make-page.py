@@ -27,6 +27,12 @@ import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
+# The system's colours a layout may name besides look.json's: style.css maps them.
+SYSTEM_COLOURS = {"clWindow", "clWindowText"}
+
+# look.json, read by main().
+LOOK = {}
+
 # The program icon in a window's caption and in the version window's picture.
 ICON = "icons/kuromine-64.png"
 PICTURE = "icons/kuromine-128.png"
@@ -116,19 +122,31 @@ class Window:
         grows = widget.get("class") == "QLabel" and not prop(widget, "scaledContents")
         self.boxes.append((self.id(widget.get("name")), x, y, w, h, grows))
 
+    def named(self, widget, what, names):
+        """A face or colour the widget names, which look.json (or the system) must have."""
+        name = prop(widget, what)
+        if name is not None and name not in names:
+            raise SystemExit(f"{self.name}: {widget.get('name')}'s {what} {name!r} is none of "
+                             f"{sorted(names)}")
+        return name
+
     def look(self, widget, ident):
         """The control's look as its layout declares it, for the layout's styles."""
         rules = []
         size = prop(widget, "pixelSize")
+        face = self.named(widget, "face", LOOK["faces"])
         if size:
-            rules.append(f"font: calc({size} * var(--u)) / 1 var(--{prop(widget, 'face')})")
+            rules.append(f"font: calc({size} * var(--u)) / 1 var(--{face})")
         if prop(widget, "underline"):
             rules.append("text-decoration: underline")
-        colour = prop(widget, "pageTextColour") or prop(widget, "textColour")
+        colours = set(LOOK["colours"]) | SYSTEM_COLOURS
+        colour = (self.named(widget, "pageTextColour", colours)
+                  or self.named(widget, "textColour", colours))
         if colour:
             rules.append(f"color: var(--{colour})")
-        if prop(widget, "ground"):
-            rules.append(f"background: var(--{prop(widget, 'ground')})")
+        ground = self.named(widget, "ground", colours)
+        if ground:
+            rules.append(f"background: var(--{ground})")
         if rules:
             self.looks.append((ident, rules))
 
@@ -274,10 +292,9 @@ class Window:
         return "\n".join(rules)
 
 
-def palette(path):
+def palette(look):
     """look.json's colours and faces as custom properties; the page's stand-ins are its own
     fonts (subset-fonts.py), and the last resort the browser's sans-serif."""
-    look = json.loads(Path(path).read_text(encoding="utf-8"))
     rules = [f"  --{name}: rgb({r} {g} {b});" for name, (r, g, b) in look["colours"].items()]
     for name, face in look["faces"].items():
         families = [f'"{family}"' for family in face["families"]] + [face["page"]]
@@ -291,11 +308,12 @@ def palette(path):
 
 def main():
     template, out, version, look, *files = sys.argv[1:]
+    LOOK.update(json.loads(Path(look).read_text(encoding="utf-8")))
     split = files.index("--")
     sheets, layouts = files[:split], files[split + 1:]
     windows = [Window(path, version) for path in layouts]
     markup = "\n".join(w.markup() for w in windows)
-    style = palette(look)
+    style = palette(LOOK)
     style += "".join(Path(sheet).read_text(encoding="utf-8") for sheet in sheets)
     style += "/* Each control where its window's layout puts it (make-page.py). */\n"
     style += "\n".join(w.css() for w in windows) + "\n"
