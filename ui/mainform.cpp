@@ -71,7 +71,8 @@ TForm1::TForm1(std::string settingsFile, RandomSource random, QWidget *parent)
       m_store(std::move(settingsFile))
 {
     ui->setupUi(this);
-    // Only the client area is green: the menu bar keeps the system's colours, as on Windows.
+    // The look mainform.ui declares: only the client area is green, the menu bar keeps the
+    // system's colours, as on Windows.
     applyLook(this);
     for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4}) {
         // A Japanese keyboard in full-width mode would turn "1" into "１", which is no digit.
