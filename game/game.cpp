@@ -16,6 +16,26 @@ const char *toString(GuessResult result)
     return "?";
 }
 
+namespace {
+
+int occurrences(const std::string &text, const std::string &mark)
+{
+    int count = 0;
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+std::string marksInWords(const std::string &guess, const std::string &marks)
+{
+    if (guess.empty())
+        return {};
+    return IntToStr(occurrences(marks, kHitMark)) + " ヒット " +
+           IntToStr(occurrences(marks, kGrazeMark)) + " グレイズ";
+}
+
 Game::Game(RandomSource random) : m_random(random ? std::move(random) : RandomSource(&Random)) {}
 
 void Game::GenerateAnswer()
@@ -92,10 +112,26 @@ void Game::RecordRow(HistoryList &history, const GuessTexts &texts)
     ++TryCount;
 }
 
+void Game::BuildMarksAndRecordRow(HistoryList &history, const GuessTexts &texts)
+{
+    BuildMarks();
+    RecordRow(history, texts);
+}
+
 void Game::RestartGame()
 {
     TryCount = 1;
     GenerateAnswer();
+}
+
+void Game::RestartGame(HistoryList &history)
+{
+    for (int row = 0; row < history.RowCount(); ++row) {
+        history.SetCell(0, row, {});
+        history.SetCell(1, row, {});
+    }
+    history.SetRowCount(1);
+    RestartGame();
 }
 
 } // namespace kuromine

@@ -19,6 +19,10 @@ const char *toString(GuessResult result);
 inline constexpr char kHitMark[] = "○";
 inline constexpr char kGrazeMark[] = "●";
 
+// A history row's marks as a screen reader tells them: "○●●" as "1 ヒット 2 グレイズ". Empty for
+// a row that holds no guess (before the first guess, after Restart!).
+[[nodiscard]] std::string marksInWords(const std::string &guess, const std::string &marks);
+
 // What the player is told of a guess that repeats a digit, in two lines.
 inline constexpr char kDuplicateMessage[] =
     "数字が重複しています\r\nもう一度数字を書きなおしてください";
@@ -60,8 +64,14 @@ public:
     // Writes the guess and its marks into row TryCount - 1, then counts the try.
     void RecordRow(HistoryList &history, const GuessTexts &texts);
 
+    // What Lock On! does with a scored guess once the player has been told: BuildMarks, then
+    // RecordRow.
+    void BuildMarksAndRecordRow(HistoryList &history, const GuessTexts &texts);
+
     // A new game: TryCount back to 1 and a new answer, without seeding again.
     void RestartGame();
+    // Restart!: every cell of the history emptied, one row left, then RestartGame().
+    void RestartGame(HistoryList &history);
 
     const std::array<int, 4> &answer() const { return Answer; }
     const std::array<bool, 4> &hitFlags() const { return HitFlags; }

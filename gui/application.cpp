@@ -13,7 +13,7 @@ void setUpApplication()
     setApplicationTitle(QStringLiteral("クロミネ"));
     // Every control has the plain texts' font from the start, so none loads another font only
     // to have it replaced.
-    QApplication::setFont(gothicFont(12));
+    QApplication::setFont(plainFont());
     QApplication::setWindowIcon(programIcon());
     // Plain text in the system's window-text colour, on any ground.
     QPalette palette = QApplication::palette();

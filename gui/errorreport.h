@@ -1,12 +1,14 @@
 #pragma once
 
+#include "runtime/error.h"
+
 #include <exception>
 #include <stdexcept>
 
 namespace kuromine {
 
-// The default error report: a modal box with an error icon and the failure's message, with a
-// closing "." added when it ends in a character after ".", as the platform's own report does.
+// The default error report: a modal box with an error icon and the failure's message worded by
+// errorReportText; for a failure that is no PlatformError, kUnexpectedFailure.
 void ShowException(const std::exception &error);
 
 // Runs one event handler's body. A failure leaving it is shown by the default error report
@@ -19,7 +21,7 @@ void runHandler(Body &&body) noexcept
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {
-        ShowException(std::runtime_error("予期しないエラーが発生しました"));
+        ShowException(std::runtime_error("a failure that is no std::exception"));
     }
 }
 

@@ -3,7 +3,10 @@
 #include "runtime/error.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+
+#include <stdexcept>
 
 namespace kuromine {
 
@@ -45,6 +48,29 @@ void SetFocus(QWidget *control)
 void AutoSelect(QLineEdit *box)
 {
     box->installEventFilter(new SelectOnEntry(box));
+}
+
+void moveAlongRing(const QKeyEvent *key, QWidget *from)
+{
+    const char *direction = key->key() == Qt::Key_Left    ? "focusLeft"
+                            : key->key() == Qt::Key_Right ? "focusRight"
+                                                          : nullptr;
+    if (!direction || !from->parentWidget())
+        return;
+    QWidget *next = from;
+    // Around the ring once at most: where every other control is disabled the focus stays.
+    for (int step = 0; step < from->parentWidget()->children().size(); ++step) {
+        const QString name = next->property(direction).toString();
+        next = from->parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+        if (!next)
+            throw std::logic_error("the layout's ring names no control " + name.toStdString());
+        if (next == from)
+            return;
+        if (next->isEnabled()) {
+            SetFocus(next);
+            return;
+        }
+    }
 }
 
 } // namespace kuromine

@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -12,5 +13,10 @@ void SetFocus(QWidget *control);
 // from the keyboard or from the program (SetFocus), so that typing replaces what it holds, and
 // not when it comes from a click, which places the caret.
 void AutoSelect(QLineEdit *box);
+
+// Left and Right walk the ring the layout declares: `from`'s focusLeft or focusRight names the
+// control that comes next (among its siblings). A disabled one is passed over, on in the same
+// direction. Every other key is left alone.
+void moveAlongRing(const QKeyEvent *key, QWidget *from);
 
 } // namespace kuromine

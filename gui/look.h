@@ -8,22 +8,32 @@ class QWidget;
 
 namespace kuromine {
 
-// The game's colours, after the Windows palette it was drawn with.
-inline const QColor clGreen{0, 128, 0};
-inline const QColor clYellow{255, 255, 0};
-inline const QColor clWhite{255, 255, 255};
-QColor clWindow();     // the system's window (background) colour
-QColor clWindowText(); // the system's text colour
+// A colour of the game's palette by the name the layouts give it: "clGreen", "clYellow" and
+// "clWhite" (resources/look.json), or the system's "clWindow" (the window's background) and
+// "clWindowText" (its text). An unknown name is an invalid colour.
+QColor namedColour(const QString &name);
+QColor clWindow();
+QColor clWindowText();
 
-// "ＭＳ Ｐゴシック" for plain texts and "HG丸ｺﾞｼｯｸM-PRO" for headings, at a pixel size. Where the
-// Windows fonts are missing, IPA P Gothic and Motoya L Maru stand in for them; where no round
-// font is installed at all, the headings are in the gothic.
+// A face by the name the layouts give it, at a pixel size: "gothic" ("ＭＳ Ｐゴシック", the plain
+// texts') or "round" ("HG丸ｺﾞｼｯｸM-PRO", the headings'). The first of its families that is
+// installed (look.json: the Windows fonts, then a stand-in); where none is, the face it falls
+// back on (the headings: the gothic).
+QFont faceFont(const QString &face, int pixelSize, bool underline = false);
 QFont gothicFont(int pixelSize);
 QFont roundFont(int pixelSize, bool underline = false);
+// The plain texts' font, which every control has unless its layout says otherwise.
+QFont plainFont();
 
-// Gives a window or a control its green ground.
-void paintGreen(QWidget *widget);
-void setTextColour(QWidget *widget, const QColor &colour);
+// Gives `window` and each of its controls the look its layout declares in dynamic properties:
+// face, pixelSize and underline; textColour; ground (the background of a window or a label,
+// the field of a digit box).
+void applyLook(QWidget *window);
+
+// What a FormCreate does with the layout: each control to where its startGeometry puts it, and
+// the client area to its window's clientSize (a main window's menu bar below it). Controls and
+// windows that declare neither keep their layout's place and size.
+void applyStartGeometry(QWidget *window);
 
 // Widens each label of `form` that is too narrow for its text in the font at hand: labels are
 // sized to their text, and a stand-in font may be wider than the one the layout was drawn with.

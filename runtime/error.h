@@ -22,4 +22,13 @@ private:
     std::shared_ptr<const std::string> m_message; // shared: copying an exception must not throw
 };
 
+// What the default error report says of a failure that is no PlatformError: a fault of the
+// program's own, whose message means nothing to the player.
+inline constexpr char kUnexpectedFailure[] = "予期しないエラーが発生しました";
+
+// The default error report's text for a failure's message: a closing "." is added when the
+// message ends in a character after "." (as the Japanese ones do), as the platform's own report
+// does.
+[[nodiscard]] std::string errorReportText(const std::string &message);
+
 } // namespace kuromine

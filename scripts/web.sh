@@ -38,6 +38,10 @@ fi
 step_done
 
 step "Type-checking (TypeScript over JSDoc, strict) and linting (ESLint) the page's modules"
+# The C interface's enums first, as the build writes them: a name the page uses that core.h no
+# longer has fails here.
+/usr/bin/python3 "$ROOT/web/generate/make-enums.py" "$ROOT/web/core/core.h" \
+    "$WEB_BUILD_DIR/web/page-generated"
 (cd "$ROOT/web" && "$TOOLS/.bin/tsc" -p tsconfig.json && "$TOOLS/.bin/tsc" -p tsconfig.sw.json &&
     "$TOOLS/.bin/eslint" --max-warnings 0 .) ||
     { echo "The page's modules above do not pass the checker or the linter." >&2; exit 1; }

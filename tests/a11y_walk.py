@@ -182,9 +182,10 @@ def walk(announced, program, layouts):
     score = stored_score(os.path.splitext(program)[0] + ".ini")
     for item in ("ハイスコア(H)", "ルール(R)", "バージョン情報(V)"):
         named(frame, "menu item", item).queryAction().doAction(0)
-    dynamic = {"mainform.ui": ["1", "2", "3", "4", guess, marks.name],
-               "hiscore.ui": [score], "rule.ui": [], "HelpDesk.ui": []}
-    for layout, texts in dynamic.items():
+    # Every window of the layouts' folder, with the texts the game puts in it.
+    dynamic = {"mainform.ui": ["1", "2", "3", "4", guess, marks.name], "hiscore.ui": [score]}
+    for layout in sorted(f for f in os.listdir(layouts) if f.endswith(".ui")):
+        texts = dynamic.get(layout, [])
         title, captions = on_screen_captions(os.path.join(layouts, layout))
         window = frame if layout == "mainform.ui" else wait_for(f"the window {title}", lambda: next(
             (w for w in app if w is not None and w.name == title and

@@ -65,6 +65,8 @@ private slots:
     void answerRedrawsRepeats();
     void answersAreFourDifferentDigits();
     void historyAndTryCountThroughGames();
+    void marksToldInWords_data();
+    void marksToldInWords();
 };
 
 void TestGame::scoring_data()
@@ -216,8 +218,7 @@ void TestGame::historyAndTryCountThroughGames()
     for (int i = 0; i < guesses.size(); ++i) {
         QCOMPARE(game.tryCount(), i + 1);
         QCOMPARE(toString(game.EvaluateGuess(texts(guesses[i]))), "Scored");
-        game.BuildMarks();
-        game.RecordRow(history, texts(guesses[i]));
+        game.BuildMarksAndRecordRow(history, texts(guesses[i]));
         QCOMPARE(game.tryCount(), i + 2);
         QCOMPARE(history.RowCount(), i + 1);
         QCOMPARE(QString::fromStdString(history.rows[i][0]), guesses[i]);
@@ -227,12 +228,46 @@ void TestGame::historyAndTryCountThroughGames()
     QCOMPARE(QString::fromStdString(history.rows[2][1]), "○○○○");
     QVERIFY(game.isWin());
 
-    game.RestartGame();
+    game.RestartGame(history);
+    QCOMPARE(history.RowCount(), 1);
+    QCOMPARE(QString::fromStdString(history.rows[0][0] + history.rows[0][1]), QString());
     QCOMPARE(game.tryCount(), 1);
     QCOMPARE(game.answer(), (std::array<int, 4>{0, 4, 7, 2}));
     QCOMPARE(toString(game.EvaluateGuess(texts("0472"))), "Scored");
     QVERIFY(game.isWin()); // a first guess that wins scores 1
     QCOMPARE(game.tryCount(), 1);
+}
+
+void TestGame::marksToldInWords_data()
+{
+    QTest::addColumn<QString>("guess");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("hits and grazes") << "1463"
+                                     << "○●●"
+                                     << "1 ヒット 2 グレイズ";
+    QTest::newRow("a win") << "3861"
+                           << "○○○○"
+                           << "4 ヒット 0 グレイズ";
+    QTest::newRow("neither") << "0247"
+                             << ""
+                             << "0 ヒット 0 グレイズ";
+    QTest::newRow("grazes only") << "1386"
+                                 << "●●●●"
+                                 << "0 ヒット 4 グレイズ";
+    QTest::newRow("a row with no guess") << ""
+                                         << ""
+                                         << "";
+}
+
+void TestGame::marksToldInWords()
+{
+    QFETCH(QString, guess);
+    QFETCH(QString, marks);
+    QFETCH(QString, words);
+
+    QCOMPARE(QString::fromStdString(marksInWords(guess.toStdString(), marks.toStdString())), words);
 }
 
 QTEST_GUILESS_MAIN(TestGame)

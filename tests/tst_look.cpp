@@ -5,11 +5,17 @@
 // (fonts-gothic-only.conf, KUROMINE_FONTS=gothic-only).
 
 #include "gui/look.h"
+#include "ui/HelpDesk.h"
+#include "ui/hiscore.h"
+#include "ui/mainform.h"
+#include "ui/program.h"
+#include "ui/rule.h"
 
 #include "windowtest.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 
 using namespace kuromine;
 
@@ -19,6 +25,7 @@ class TestLook : public QObject {
 private slots:
     void fonts_data();
     void fonts();
+    void layoutsNameKnownLooks();
 };
 
 void TestLook::fonts_data()
@@ -55,6 +62,38 @@ void TestLook::fonts()
     for (const QChar c :
          QString("クロミネ現在のハイスコア数字が重複しています○●…０１２３456789！＼"))
         QVERIFY2(metrics.inFont(c), qPrintable(QString("no %1 in %2").arg(c).arg(face)));
+}
+
+// Every face and colour a layout names is look.json's or the system's: a misspelt one would
+// leave its control in the plain font or the system's colours.
+void TestLook::layoutsNameKnownLooks()
+{
+    QTemporaryDir folder;
+    const Program program(folder.filePath("kuromine.ini").toStdString());
+    int named = 0;
+    for (QWidget *window : QList<QWidget *>{program.Form1.get(), program.Form2.get(),
+                                            program.AboutBox.get(), program.Form3.get()}) {
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (const QWidget *widget : widgets) {
+            const QString where = window->objectName() + "." + widget->objectName() + ": ";
+            const QVariant face = widget->property("face");
+            if (face.isValid()) {
+                ++named;
+                QVERIFY2(!faceFont(face.toString(), 12).family().isEmpty(),
+                         qPrintable(where + face.toString()));
+            }
+            for (const char *colour : {"textColour", "pageTextColour", "ground"}) {
+                const QVariant name = widget->property(colour);
+                if (name.isValid()) {
+                    ++named;
+                    QVERIFY2(namedColour(name.toString()).isValid(),
+                             qPrintable(where + name.toString()));
+                }
+            }
+        }
+    }
+    QVERIFY(named > 0);
 }
 
 KUROMINE_WINDOW_TEST_MAIN(TestLook)

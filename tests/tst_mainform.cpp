@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "gamewindow.h"
+#include "layouts.h"
 #include "messageboxes.h"
 #include "windowtest.h"
 
@@ -42,19 +43,12 @@ void TestMainForm::layout_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
 
-    // Edit3, Edit4 and the grid as FormCreate places them.
-    QTest::newRow("Edit1") << "Edit1" << QRect(6, 10, 28, 32);
-    QTest::newRow("Edit2") << "Edit2" << QRect(46, 10, 28, 32);
-    QTest::newRow("Edit3") << "Edit3" << QRect(86, 10, 28, 32);
-    QTest::newRow("Edit4") << "Edit4" << QRect(126, 10, 28, 32);
-    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(6, 51, 148, 96);
-    QTest::newRow("Button1") << "Button1" << QRect(192, 13, 73, 28);
-    QTest::newRow("Button2") << "Button2" << QRect(192, 45, 73, 28);
-    QTest::newRow("Label1") << "Label1" << QRect(179, 86, 72, 12);
-    QTest::newRow("Label2") << "Label2" << QRect(179, 106, 71, 12);
-    QTest::newRow("Label3") << "Label3" << QRect(179, 125, 57, 12);
-    QTest::newRow("Label4") << "Label4" << QRect(179, 138, 58, 12);
-    QTest::newRow("Label5") << "Label5" << QRect(8, 168, 190, 19);
+    // Each control of the client area where the layout starts it: FormCreate moves the boxes and
+    // the grid to their startGeometry; the rest stay where the layout puts them.
+    for (const LaidOut &control : laidOut(QStringLiteral(LAYOUTS "/mainform.ui"))) {
+        if (control.parent == "centralwidget")
+            QTest::newRow(qPrintable(control.name)) << control.name << control.start;
+    }
 }
 
 void TestMainForm::layout()
@@ -86,6 +80,9 @@ void TestMainForm::windowAndGrid()
     QVERIFY(client->autoFillBackground());
     QCOMPARE(client->font().pixelSize(), 12);
     QCOMPARE(game.get<QLabel>("Label5")->font().pixelSize(), 19);
+    // The legend shows the marks the core writes into the history.
+    QVERIFY(game.get<QLabel>("Label1")->text().startsWith(QString::fromUtf8(kHitMark)));
+    QVERIFY(game.get<QLabel>("Label2")->text().startsWith(QString::fromUtf8(kGrazeMark)));
 
     for (int p = 0; p < 4; ++p) {
         QLineEdit *box = game.box(p);

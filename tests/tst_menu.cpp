@@ -1,6 +1,7 @@
 #include "ui/HelpDesk.h"
 #include "ui/hiscore.h"
 #include "ui/mainform.h"
+#include "ui/program.h"
 #include "ui/rule.h"
 
 #include "files.h"
@@ -16,21 +17,18 @@ using namespace kuromine;
 
 namespace {
 
-// The four windows as the program creates them, the answer 3861 and the settings file in a
-// temporary folder.
-struct Program {
-    Program() : Form1(settingsFile.name(), cycling({3, 8, 6, 1})), Form2(settingsFile.name())
-    {
-        Form1.setMenuWindows(&Form2, &AboutBox, &Form3);
-        Form1.show();
-    }
+// The program's own start-up (ui/program), with the answer 3861 and the settings file in a
+// temporary folder; its main window shown, as main() shows it.
+struct Started {
+    Started() : program(settingsFile.name(), cycling({3, 8, 6, 1})) { Form1.show(); }
     void choose(const QString &item) { control<QAction>(&Form1, item)->trigger(); }
 
     SettingsFile settingsFile;
-    TForm1 Form1;
-    TForm2 Form2;
-    TAboutBox AboutBox;
-    TForm3 Form3;
+    kuromine::Program program;
+    TForm1 &Form1 = *program.Form1;
+    TForm2 &Form2 = *program.Form2;
+    TAboutBox &AboutBox = *program.AboutBox;
+    TForm3 &Form3 = *program.Form3;
 };
 
 } // namespace
@@ -62,7 +60,7 @@ void TestMenu::itemsShowTheirWindows()
     QFETCH(QString, item);
     QFETCH(QString, title);
 
-    Program program;
+    Started program;
     const QList<QWidget *> windows{&program.Form2, &program.Form3, &program.AboutBox};
     for (QWidget *window : windows)
         QVERIFY(!window->isVisible()); // created at start-up, hidden
@@ -86,7 +84,7 @@ void TestMenu::itemsShowTheirWindows()
 
 void TestMenu::allOpenTogetherAndMainStaysUsable()
 {
-    Program program;
+    Started program;
     for (const char *item : {"H1", "R1", "About1"})
         program.choose(item);
     QVERIFY(program.Form2.isVisible() && program.Form3.isVisible() && program.AboutBox.isVisible());
@@ -106,7 +104,7 @@ void TestMenu::allOpenTogetherAndMainStaysUsable()
 
 void TestMenu::closingMainEndsTheProgram()
 {
-    Program program;
+    Started program;
     program.choose("H1");
     program.choose("R1");
     program.choose("About1");

@@ -17,7 +17,7 @@ if (!site) {
 
 // The page's modules beside a package.json that says they are modules, as the page's server says.
 const folder = mkdtempSync(join(tmpdir(), 'kuromine-core-'));
-for (const file of ['core.js', 'kuromine-core.js', 'kuromine-core.wasm']) {
+for (const file of ['core.js', 'core-enums.js', 'kuromine-core.js', 'kuromine-core.wasm']) {
   copyFileSync(join(site, file), join(folder, file));
 }
 writeFileSync(join(folder, 'package.json'), '{"type": "module"}');
@@ -68,12 +68,20 @@ function playToWin() {
 test('a scored guess goes into the history only when recorded, with its marks', () => {
   const { answer, text: told } = core.lockOn(['0', '1', '2', '3']);
   assert.ok(answer === Answer.SCORED || answer === Answer.WON);
-  assert.deepEqual(core.history(), [['', '']], 'a row before it is recorded');
+  assert.deepEqual(core.history(), [['', '', '']], 'a row before it is recorded');
   core.recordRow();
   const [hits, grazes] = answer === Answer.WON ? [4, 0] : told.match(/\d/g).map(Number);
-  assert.deepEqual(core.history(), [['0123', '○'.repeat(hits) + '●'.repeat(grazes)]]);
+  assert.deepEqual(core.history(), [['0123', '○'.repeat(hits) + '●'.repeat(grazes),
+    `${hits} ヒット ${grazes} グレイズ`]]);
   core.restart();
-  assert.deepEqual(core.history(), [['', '']]);
+  assert.deepEqual(core.history(), [['', '', '']]);
+});
+
+test('the error report is worded by the core', () => {
+  assert.equal(core.errorReport('\'a\' は整数ではありません'), '\'a\' は整数ではありません.');
+  assert.equal(core.errorReport('done.'), 'done.');
+  assert.equal(core.errorReport(''), '');
+  assert.equal(core.errorReport(), '予期しないエラーが発生しました.');
 });
 
 test('a repeated digit is the game\'s own message, and counts nothing', () => {
@@ -82,7 +90,7 @@ test('a repeated digit is the game\'s own message, and counts nothing', () => {
     assert.equal(answer, Answer.DUPLICATE);
     assert.equal(told, '数字が重複しています\r\nもう一度数字を書きなおしてください');
   }
-  assert.deepEqual(core.history(), [['', '']]);
+  assert.deepEqual(core.history(), [['', '', '']]);
 });
 
 test('a box without a digit fails with the conversion\'s message, at the first such box', () => {
@@ -94,7 +102,7 @@ test('a box without a digit fails with the conversion\'s message, at the first s
   ]) {
     assert.throws(() => core.lockOn(boxes), (e) => e instanceof PlatformError && e.message === message);
   }
-  assert.deepEqual(core.history(), [['', '']]);
+  assert.deepEqual(core.history(), [['', '', '']]);
 });
 
 test('a win is written into the settings text, every other line kept', () => {
@@ -115,4 +123,17 @@ test('a win is written into the settings text, every other line kept', () => {
 
   assert.equal(text(core.clearBestScore({ state: FileState.STORED, bytes: written })),
     other.replace('Score=0x2710', 'Score=10000'));
+});
+
+test('the marks are the core\'s: a win\'s row, then its rotation\'s, in marks and in words', () => {
+  core.restart();
+  const { guess } = playToWin();
+  core.recordRow();
+  const rotated = guess.slice(1) + guess[0];
+  assert.equal(core.lockOn([...rotated]).text, '0Hit!4Graze!');
+  core.recordRow();
+  assert.deepEqual(core.history().slice(-2), [
+    [guess, '○○○○', '4 ヒット 0 グレイズ'],
+    [rotated, '●●●●', '0 ヒット 4 グレイズ'],
+  ]);
 });

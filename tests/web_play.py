@@ -377,15 +377,18 @@ def check_page(page):
 
 
 def designed_boxes(layouts):
-    """Every control's box as its window's layout gives it, by element id, with the window's
-    client area or panel it is placed in; labels may be wider (sized to their text)."""
+    """Every control's box as its window's layout gives it at the start, by element id, with the
+    window's client area or panel it is placed in; labels may be wider (sized to their text)."""
     boxes = {}
-    for name in ("mainform", "hiscore", "HelpDesk", "rule"):
-        top = ET.parse(layouts / f"{name}.ui").getroot().find("widget")
+    for layout in sorted(layouts.glob("*.ui")):
+        top = ET.parse(layout).getroot().find("widget")
 
         def walk(widget, parent):
             for child in widget.findall("widget"):
-                rect = child.find("property[@name='geometry']/rect")
+                # Where the game starts it (as FormCreate places the digit boxes), else laid out.
+                rect = child.find("property[@name='startGeometry']/rect")
+                if rect is None:
+                    rect = child.find("property[@name='geometry']/rect")
                 kind = child.get("class")
                 if kind in ("QMenuBar", "QMenu"):
                     continue
@@ -397,9 +400,6 @@ def designed_boxes(layouts):
                 boxes[ident] = (parent, box, kind == "QLabel")
                 walk(child, ident)
         walk(top, f"{top.get('name')}-client")
-    # As the main window's FormCreate places the boxes.
-    for i, left in enumerate([6, 46, 86, 126]):
-        boxes[f"Form1-Edit{i + 1}"] = ("Form1-client", [left, 10, 28, 32], False)
     return boxes
 
 
@@ -771,6 +771,17 @@ def check_loading(page, url):
               "a module that failed to load was not reported", 30)
     check(page.js("return document.getElementById('loading').getAttribute('role');") == "alert",
           "the failure to load is not announced")
+    # Without the rules there is nothing to word an error report with, nor a game to report on:
+    # the high score, which needs them, opens no box over the page's own word. The version
+    # window, chosen after it, opens once its handler has run (the handlers run in turn).
+    page.click("Form1-M1")
+    page.click("Form1-H1")
+    page.click("Form1-Help1")
+    page.click("Form1-About1")
+    page.wait(lambda: page.shown("AboutBox"), "the version window did not open without the rules")
+    check(page.box() is None and not page.shown("Form2")
+          and "読み込めませんでした" in page.text("loading-text"),
+          "a menu item without the rules opened a box over the failure to load")
     print("   a slow start shows its progress; a failed one says so")
 
 

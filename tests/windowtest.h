@@ -4,7 +4,7 @@
 // named control that is there, and a window that becomes active; a fixture that cannot have
 // them ends the run with a message saying which.
 
-#include "gui/application.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -41,13 +41,13 @@ inline void activate(QWidget &window)
         qFatal("%s did not become the active window", qPrintable(window.objectName()));
 }
 
-// QTEST_MAIN, with the program's own set-up before the tests run.
+// QTEST_MAIN, with the program's own set-up (ui/program) before the tests run.
 #define KUROMINE_WINDOW_TEST_MAIN(TestObject)                                                      \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         QApplication application(argc, argv);                                                      \
         application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
-        kuromine::setUpApplication();                                                              \
+        kuromine::setUpProgram();                                                                  \
         ignoreOffscreenPluginWarnings();                                                           \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

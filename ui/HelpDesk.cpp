@@ -14,15 +14,9 @@ TAboutBox::TAboutBox(QWidget *parent)
       ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
-    setFixedSize(298, 213);
-    paintGreen(this);
+    setFixedSize(size()); // as its layout (HelpDesk.ui) sizes it
+    applyLook(this);
     ui->Version->setText(QStringLiteral("Version" KUROMINE_VERSION));
-    ui->ProductName->setFont(roundFont(20));
-    ui->Version->setFont(roundFont(16));
-    ui->Copyright->setFont(roundFont(13));
-    setTextColour(ui->ProductName, clWindow());
-    setTextColour(ui->Version, clWhite);
-    setTextColour(ui->Copyright, clWindow());
     // The button's modal result (accepted) only matters when run modally, which it never is.
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }

@@ -15,11 +15,7 @@ TForm2::TForm2(std::string settingsFile, QWidget *parent)
       m_store(std::move(settingsFile))
 {
     ui->setupUi(this);
-    paintGreen(this);
-    ui->Label1->setFont(roundFont(20));
-    ui->Label2->setFont(roundFont(13));
-    setTextColour(ui->Label1, clWindow());
-    setTextColour(ui->Label2, clWindow());
+    applyLook(this);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);

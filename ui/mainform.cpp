@@ -17,17 +17,6 @@ using namespace kuromine;
 
 namespace {
 
-// The client area of the designed 338 x 256 window, less a Windows frame and menu bar.
-constexpr QSize kClientSize(330, 210);
-
-// "○●●" as "1 ヒット 2 グレイズ", for the marks of a guess.
-QString marksDescription(const QString &marks)
-{
-    return QStringLiteral("%1 ヒット %2 グレイズ")
-        .arg(marks.count(QString::fromUtf8(kHitMark)))
-        .arg(marks.count(QString::fromUtf8(kGrazeMark)));
-}
-
 // The grid as the history list the game writes to.
 class GridHistory : public HistoryList {
 public:
@@ -44,12 +33,12 @@ public:
             m_grid->setItem(row, column, item);
         }
         item->setText(QString::fromStdString(text));
-        // What a screen reader says for "○●●"; a row without a guess has no marks to tell.
+        // What a screen reader says for "○●●".
         if (column == 1) {
             const QTableWidgetItem *guess = m_grid->item(row, 0);
-            const bool scored = guess && !guess->text().isEmpty();
-            item->setData(Qt::AccessibleDescriptionRole,
-                          scored ? marksDescription(item->text()) : QString());
+            const std::string words =
+                marksInWords(guess ? guess->text().toStdString() : std::string(), text);
+            item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(words));
         }
     }
 
@@ -75,15 +64,6 @@ bool isArrow(const QKeyEvent *key)
     return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
 }
 
-// Left and Right walk the ring Edit1 .. Edit4, Lock On!; every other key is left alone.
-void moveFocus(const QKeyEvent *key, QWidget *left, QWidget *right)
-{
-    if (key->key() == Qt::Key_Left)
-        SetFocus(left);
-    else if (key->key() == Qt::Key_Right)
-        SetFocus(right);
-}
-
 } // namespace
 
 TForm1::TForm1(std::string settingsFile, RandomSource random, QWidget *parent)
@@ -91,16 +71,10 @@ TForm1::TForm1(std::string settingsFile, RandomSource random, QWidget *parent)
       m_store(std::move(settingsFile))
 {
     ui->setupUi(this);
-    // Only the client area is green: the menu bar keeps the system's colours, as on Windows.
-    paintGreen(ui->centralwidget);
-    ui->Label5->setFont(roundFont(19));
-    setTextColour(ui->Label5, clWindow());
+    // The look mainform.ui declares: only the client area is green, the menu bar keeps the
+    // system's colours, as on Windows.
+    applyLook(this);
     for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4}) {
-        box->setFont(gothicFont(24));
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, clYellow);
-        palette.setColor(QPalette::Text, clWindowText());
-        box->setPalette(palette);
         // A Japanese keyboard in full-width mode would turn "1" into "１", which is no digit.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setValidator(new WholeCharacters(box));
@@ -139,15 +113,9 @@ void TForm1::setMenuWindows(QWidget *form2, QWidget *aboutBox, QWidget *form3)
 void TForm1::FormCreate()
 {
     Boxes = {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4};
-    const int lefts[] = {6, 46, 86, 126};
-    for (std::size_t i = 0; i < Boxes.size(); ++i)
-        Boxes[i]->setGeometry(lefts[i], 10, 28, 32);
-    ui->StringGrid1->setGeometry(6, 51, 148, 96);
-
-    // Every control keeps its place; a larger window only shows more ground.
-    const QSize size(kClientSize.width(), menuBar()->sizeHint().height() + kClientSize.height());
-    setMinimumSize(size);
-    resize(size);
+    // The boxes, the grid and the window's size as the layout starts them (mainform.ui's
+    // startGeometry and clientSize).
+    applyStartGeometry(this);
 
     Randomize();
     m_game.GenerateAnswer();
@@ -174,20 +142,14 @@ void TForm1::Button1Click()
             ui->Button2->setEnabled(true);
             ui->Button1->setEnabled(false);
         }
-        m_game.BuildMarks();
-        m_game.RecordRow(*m_history, texts);
+        m_game.BuildMarksAndRecordRow(*m_history, texts);
     });
 }
 
 void TForm1::Button2Click()
 {
     runHandler([this] {
-        for (int row = 0; row < m_history->RowCount(); ++row) {
-            m_history->SetCell(0, row, {});
-            m_history->SetCell(1, row, {});
-        }
-        m_history->SetRowCount(1);
-        m_game.RestartGame();
+        m_game.RestartGame(*m_history);
         ui->Button1->setEnabled(true);
         ui->Button2->setEnabled(false);
     });
@@ -215,32 +177,31 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return watched == ui->Button1 && isArrow(key);
 }
 
-// While Lock On! is disabled (after a win) the ring skips it.
+// Left and Right walk the ring Edit1 .. Edit4, Lock On! that mainform.ui declares (focusLeft,
+// focusRight); while Lock On! is disabled (after a win) the ring passes over it.
 void TForm1::Edit1KeyDown(const QKeyEvent *key)
 {
-    moveFocus(key, ui->Button1->isEnabled() ? static_cast<QWidget *>(ui->Button1) : ui->Edit4,
-              ui->Edit2);
+    moveAlongRing(key, ui->Edit1);
 }
 
 void TForm1::Edit2KeyDown(const QKeyEvent *key)
 {
-    moveFocus(key, ui->Edit1, ui->Edit3);
+    moveAlongRing(key, ui->Edit2);
 }
 
 void TForm1::Edit3KeyDown(const QKeyEvent *key)
 {
-    moveFocus(key, ui->Edit2, ui->Edit4);
+    moveAlongRing(key, ui->Edit3);
 }
 
 void TForm1::Edit4KeyDown(const QKeyEvent *key)
 {
-    moveFocus(key, ui->Edit3,
-              ui->Button1->isEnabled() ? static_cast<QWidget *>(ui->Button1) : ui->Edit1);
+    moveAlongRing(key, ui->Edit4);
 }
 
 void TForm1::Button1KeyDown(const QKeyEvent *key)
 {
-    moveFocus(key, ui->Edit4, ui->Edit1);
+    moveAlongRing(key, ui->Button1);
 }
 
 void TForm1::H1Click()

@@ -44,6 +44,7 @@ struct Page {
     History history;
     GuessTexts lastGuess;
     std::string text;
+    std::string reply; // the marks in words, an error report's text
 };
 
 Page &page()
@@ -106,19 +107,13 @@ const char *kuromine_text(void)
 void kuromine_record_row(void)
 {
     Page &state = page();
-    state.game.BuildMarks();
-    state.game.RecordRow(state.history, state.lastGuess);
+    state.game.BuildMarksAndRecordRow(state.history, state.lastGuess);
 }
 
 void kuromine_restart(void)
 {
     Page &state = page();
-    for (int row = 0; row < state.history.RowCount(); ++row) {
-        state.history.SetCell(0, row, {});
-        state.history.SetCell(1, row, {});
-    }
-    state.history.SetRowCount(1);
-    state.game.RestartGame();
+    state.game.RestartGame(state.history);
 }
 
 int kuromine_history_rows(void)
@@ -129,6 +124,20 @@ int kuromine_history_rows(void)
 const char *kuromine_history_cell(int column, int row)
 {
     return page().history.cell(column, row).c_str();
+}
+
+const char *kuromine_history_words(int row)
+{
+    Page &state = page();
+    state.reply = marksInWords(state.history.cell(0, row), state.history.cell(1, row));
+    return state.reply.c_str();
+}
+
+const char *kuromine_error_report(const char *message)
+{
+    Page &state = page();
+    state.reply = errorReportText(message ? std::string(message) : std::string(kUnexpectedFailure));
+    return state.reply.c_str();
 }
 
 int kuromine_read_best_score(int file, const char *bytes, int length)

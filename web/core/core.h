@@ -55,6 +55,14 @@ void kuromine_restart(void);
 int kuromine_history_rows(void);
 const char *kuromine_history_cell(int column, int row);
 
+// A row's marks as a screen reader tells them, such as "1 ヒット 2 グレイズ"; empty for a row
+// that holds no guess.
+const char *kuromine_history_words(int row);
+
+// The default error report's text: `message` (a failure's, from kuromine_text()) with a closing
+// "." where it ends in a character after "."; for NULL, the text for a failure of the page's own.
+const char *kuromine_error_report(const char *message);
+
 // The best score kept in the settings file (`file`: KuromineFile, with `length` bytes); 10000
 // when none is kept or it cannot be read.
 int kuromine_read_best_score(int file, const char *bytes, int length);

@@ -3,25 +3,35 @@
 drift apart: every control of resources/*.ui, with its name, text, place, size, tab order and
 accessible name, becomes an element of the page.
 
-Usage: make-page.py <index.html.in> <out folder> <version> <style.css>... -- <layout.ui>...
+Usage: make-page.py <index.html.in> <out folder> <version> <look.json> <style.css>... --
+       <layout.ui>...
 
 Writes <out folder>/index.html: the template with the windows in place of @WINDOWS@, and in
-place of @STYLE@ the style sheets given followed by the layout's (each window's client size and
-each control's box, in design pixels times --u, the window's scale). The styles go inside the
-page, which then needs nothing more for its first frame than its fonts; the page's content
-security policy names them by their digest (@STYLE_DIGEST@). An element's id is its window's name
-and its own, such as Form1-Edit1; a menu item's is its action's, such as Form1-H1.
+place of @STYLE@ the palette and the faces of look.json as custom properties (--clGreen,
+--gothic, ...), the style sheets given, then the layout's: each window's client size and each
+control's box where the game starts it (a control's startGeometry, else its geometry; a window's
+clientSize, else its size), and its look as the layout declares it (face, pixelSize, underline,
+textColour or, where the page differs, pageTextColour, ground), all in design pixels times --u,
+the window's scale. The styles go inside the page, which then needs nothing more for its first
+frame than its fonts; the page's content security policy names them by their digest
+(@STYLE_DIGEST@). An element's id is its window's name and its own, such as Form1-Edit1; a menu
+item's is its action's, such as Form1-H1. The ring of Left and Right a control declares
+(focusLeft, focusRight) becomes its data-focus-left and data-focus-right, the ids of the next.
 """
 
 import base64
 import hashlib
 import html
+import json
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-# The Windows menu bar the main window's layout was drawn with: the layout's height holds it.
-MENU_BAR_HEIGHT = 19
+# The system's colours a layout may name besides look.json's: style.css maps them.
+SYSTEM_COLOURS = {"clWindow", "clWindowText"}
+
+# look.json, read by main().
+LOOK = {}
 
 # The program icon in a window's caption and in the version window's picture.
 ICON = "icons/kuromine-64.png"
@@ -36,6 +46,8 @@ def prop(widget, name):
         value = p[0]
         if value.tag == "rect":
             return tuple(int(value.find(k).text) for k in ("x", "y", "width", "height"))
+        if value.tag == "size":
+            return tuple(int(value.find(k).text) for k in ("width", "height"))
         if value.tag == "number":
             return int(value.text)
         if value.tag == "bool":
@@ -89,44 +101,80 @@ class Window:
         self.name = self.top.get("name")
         self.kind = self.top.get("class")
         self.title = prop(self.top, "windowTitle")
+        # The client area; a main window's layout holds its menu bar below the caption too.
         _, _, width, height = prop(self.top, "geometry")
-        if self.kind == "QMainWindow":
-            height -= MENU_BAR_HEIGHT
-        self.size = (width, height)
+        self.size = prop(self.top, "clientSize") or (width, height)
+        self.menu_bar_height = height - self.size[1]
         self.tab_order = [t.text for t in root.findall("tabstops/tabstop")]
         # The main window starts with the focus on its first control in tab order.
         self.first = self.tab_order[0] if self.kind == "QMainWindow" and self.tab_order else None
         self.actions = {a.get("name"): prop(a, "text") for a in self.top.findall("action")}
         self.boxes = []  # (id, x, y, w, h, sized to its text), for the layout's styles
         self.cells = {}  # grid id: (column width, row height)
+        self.looks = []  # (id, rules), for the layout's styles
 
     def id(self, name):
         return f"{self.name}-{name}"
 
     def place(self, widget):
-        x, y, w, h = prop(widget, "geometry")
+        x, y, w, h = prop(widget, "startGeometry") or prop(widget, "geometry")
         # A label is sized to its text: at least its designed width, wider in a wider font.
         grows = widget.get("class") == "QLabel" and not prop(widget, "scaledContents")
         self.boxes.append((self.id(widget.get("name")), x, y, w, h, grows))
+
+    def named(self, widget, what, names):
+        """A face or colour the widget names, which look.json (or the system) must have."""
+        name = prop(widget, what)
+        if name is not None and name not in names:
+            raise SystemExit(f"{self.name}: {widget.get('name')}'s {what} {name!r} is none of "
+                             f"{sorted(names)}")
+        return name
+
+    def look(self, widget, ident):
+        """The control's look as its layout declares it, for the layout's styles."""
+        rules = []
+        size = prop(widget, "pixelSize")
+        face = self.named(widget, "face", LOOK["faces"])
+        if size:
+            rules.append(f"font: calc({size} * var(--u)) / 1 var(--{face})")
+        if prop(widget, "underline"):
+            rules.append("text-decoration: underline")
+        colours = set(LOOK["colours"]) | SYSTEM_COLOURS
+        colour = (self.named(widget, "pageTextColour", colours)
+                  or self.named(widget, "textColour", colours))
+        if colour:
+            rules.append(f"color: var(--{colour})")
+        ground = self.named(widget, "ground", colours)
+        if ground:
+            rules.append(f"background: var(--{ground})")
+        if rules:
+            self.looks.append((ident, rules))
+
+    def ring(self, widget):
+        """The next control of Left and Right, by id."""
+        return {f"data_focus_{side}": self.id(prop(widget, f"focus{side.title()}"))
+                for side in ("left", "right") if prop(widget, f"focus{side.title()}")}
 
     # Controls.
     def control(self, widget):
         kind, name = widget.get("class"), widget.get("name")
         self.place(widget)
         ident = self.id(name)
+        self.look(widget, ident)
         label = prop(widget, "accessibleName")
         if kind == "QLineEdit":
             # Digits, as the game's boxes take them: a phone shows its number pad.
             box = attrs(id=ident, class_="edit", type="text", inputmode="numeric",
                         maxlength=prop(widget, "maxLength"), autocomplete="off",
                         spellcheck="false", dir="ltr", aria_label=label,
-                        autofocus=name == self.first)
+                        autofocus=name == self.first, **self.ring(widget))
             return f"<input{box}>"
         if kind == "QPushButton":
             text, key = caption(prop(widget, "text"))
             button = attrs(id=ident, class_="button", type="button", accesskey=key,
                            disabled=prop(widget, "enabled") is False,
-                           data_default=prop(widget, "default"), autofocus=name == self.first)
+                           data_default=prop(widget, "default"), autofocus=name == self.first,
+                           **self.ring(widget))
             return f"<button{button}>{text}</button>"
         if kind == "QLabel" and prop(widget, "scaledContents"):
             return f"<img{attrs(id=ident, class_='picture', src=PICTURE, alt=label)}>"
@@ -166,9 +214,12 @@ class Window:
                 f"<tbody>{rows}</tbody></table></div>")
 
     def client(self):
+        # The window's own look, or its central widget's, is its client area's.
+        self.look(self.top, self.id("client"))
         children = self.top.findall("widget")
         if self.kind == "QMainWindow":
             central = next(w for w in children if w.get("class") == "QWidget")
+            self.look(central, self.id("client"))
             children = central.findall("widget")
         controls = [w for w in children if w.get("class") not in ("QMenuBar",)]
         # Controls that take the focus in the layout's tab order, then the rest as laid out:
@@ -228,23 +279,42 @@ class Window:
 
     def css(self):
         width, height = self.size
-        rules = [f"#{self.name} {{ --client-width: {width}; --client-height: {height}; }}"]
+        rules = [f"#{self.name} {{ --client-width: {width}; --client-height: {height}; "
+                 f"--layout-menu-height: {self.menu_bar_height}; }}"]
         for ident, x, y, w, h, grows in self.boxes:
             sized = "min-width" if grows else "width"
             rules.append(f"#{ident} {{ left: calc({x} * var(--u)); top: calc({y} * var(--u)); "
                          f"{sized}: calc({w} * var(--u)); height: calc({h} * var(--u)); }}")
         for ident, (column, row) in self.cells.items():
             rules.append(f"#{ident} {{ --column-width: {column}; --row-height: {row}; }}")
+        for ident, look in self.looks:
+            rules.append(f"#{ident} {{ {'; '.join(look)}; }}")
         return "\n".join(rules)
 
 
+def palette(look):
+    """look.json's colours and faces as custom properties; the page's stand-ins are its own
+    fonts (subset-fonts.py), and the last resort the browser's sans-serif."""
+    rules = [f"  --{name}: rgb({r} {g} {b});" for name, (r, g, b) in look["colours"].items()]
+    for name, face in look["faces"].items():
+        families = [f'"{family}"' for family in face["families"]] + [face["page"]]
+        families.append(f"var(--{face['otherwise']})" if "otherwise" in face else "sans-serif")
+        rules.append(f"  --{name}: {', '.join(families)};")
+    plain = look["plainText"]
+    rules.append(f"  --plain-size: {plain['pixelSize']};\n  --plain-face: var(--{plain['face']});")
+    return ("/* The palette and the faces (resources/look.json, make-page.py). */\n"
+            ":root {\n" + "\n".join(rules) + "\n}\n")
+
+
 def main():
-    template, out, version, *files = sys.argv[1:]
+    template, out, version, look, *files = sys.argv[1:]
+    LOOK.update(json.loads(Path(look).read_text(encoding="utf-8")))
     split = files.index("--")
     sheets, layouts = files[:split], files[split + 1:]
     windows = [Window(path, version) for path in layouts]
     markup = "\n".join(w.markup() for w in windows)
-    style = "".join(Path(sheet).read_text(encoding="utf-8") for sheet in sheets)
+    style = palette(LOOK)
+    style += "".join(Path(sheet).read_text(encoding="utf-8") for sheet in sheets)
     style += "/* Each control where its window's layout puts it (make-page.py). */\n"
     style += "\n".join(w.css() for w in windows) + "\n"
     digest = base64.b64encode(hashlib.sha256(style.encode()).digest()).decode()

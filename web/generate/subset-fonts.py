@@ -24,6 +24,8 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 UI_TEXT = re.compile(r"<string>(.*?)</string>", re.S)
+# A layout's own properties (its look, its ring) are no text it shows.
+UI_DYNAMIC = re.compile(r'<property name="[^"]*" stdset="0">.*?</property>', re.S)
 
 GOTHIC_FAMILY = "KuromineGothic"
 ROUND_FAMILY = "MotoyaLMaru"
@@ -38,7 +40,7 @@ def characters_of(files, texts_only=False):
     for name in files:
         text = Path(name).read_text(encoding="utf-8")
         if texts_only and name.endswith(".ui"):
-            chars.update(html.unescape("".join(UI_TEXT.findall(text))))
+            chars.update(html.unescape("".join(UI_TEXT.findall(UI_DYNAMIC.sub("", text)))))
         elif texts_only:
             chars.update(c for c in text if ord(c) > 0x7E)
         else:

@@ -6,6 +6,7 @@ import { loadCore } from './core.js';
 import { TAboutBox } from './HelpDesk.js';
 import { TForm2 } from './hiscore.js';
 import { TForm1 } from './mainform.js';
+import { wordReportsWith } from './messagebox.js';
 import { TForm3 } from './rule.js';
 import { BestScoreStore } from './store.js';
 import { frameWindows } from './windows.js';
@@ -14,6 +15,7 @@ import { frameWindows } from './windows.js';
 const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
 const loadingCore = loadCore();
+wordReportsWith(loadingCore);
 
 /** Settled once the rules have loaded: the game can begin (or fails, and cannot). */
 export const started = loadingCore.then(() => undefined);

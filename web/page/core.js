@@ -2,6 +2,7 @@
 // (kuromine-core.wasm, its C interface in core.h), behind a JavaScript interface. Every text the
 // player is told of a guess comes from here, as on the desktop.
 
+import { KuromineAnswer, KuromineFile, KuromineWrite } from './core-enums.js';
 import createCore from './kuromine-core.js';
 
 /** A failure of the kind the default error report shows: a box that holds no digit, a settings
@@ -9,13 +10,10 @@ import createCore from './kuromine-core.js';
 export class PlatformError extends Error {}
 
 /** What Lock On! answers (core.h, KuromineAnswer). */
-export const Answer = Object.freeze({ SCORED: 0, WON: 1, DUPLICATE: 2, FAILED: 3 });
+export const Answer = KuromineAnswer;
 
 /** The settings file as the browser's storage holds it (core.h, KuromineFile). */
-export const FileState = Object.freeze({ MISSING: 0, STORED: 1, REFUSED: 2 });
-
-// What an operation that writes did (core.h, KuromineWrite); a failure is Answer.FAILED.
-const WRITTEN = 1;
+export const FileState = KuromineFile;
 
 /**
  * The settings file handed to an operation on the best score: nothing stored yet, the bytes
@@ -67,17 +65,40 @@ export class Core {
   }
 
   /**
-   * The history's rows: the guess and its marks ("○" per hit, then "●" per graze).
-   * @returns {Array<[string, string]>}
+   * The history's rows: the guess, its marks ("○" per hit, then "●" per graze) and the marks in
+   * words for a screen reader ("1 ヒット 2 グレイズ"; empty for a row without a guess).
+   * @returns {Array<[string, string, string]>}
    */
   history() {
     const m = this.module;
     const rows = [];
     for (let row = 0; row < m._kuromine_history_rows(); ++row) {
-      rows.push(/** @type {[string, string]} */ ([0, 1].map(
-        (column) => m.UTF8ToString(m._kuromine_history_cell(column, row)))));
+      rows.push(/** @type {[string, string, string]} */ ([
+        m.UTF8ToString(m._kuromine_history_cell(0, row)),
+        m.UTF8ToString(m._kuromine_history_cell(1, row)),
+        m.UTF8ToString(m._kuromine_history_words(row)),
+      ]));
     }
     return rows;
+  }
+
+  /**
+   * The default error report's text: a failure's message with its closing ".", or, with none,
+   * the text for a failure of the page's own.
+   * @param {string} [message]
+   * @returns {string}
+   */
+  errorReport(message) {
+    const m = this.module;
+    if (message === undefined) {
+      return m.UTF8ToString(m._kuromine_error_report(0));
+    }
+    const text = this.#allocateText(message);
+    try {
+      return m.UTF8ToString(m._kuromine_error_report(text));
+    } finally {
+      m._free(text);
+    }
   }
 
   /**
@@ -134,10 +155,10 @@ export class Core {
    */
   #written(result) {
     const m = this.module;
-    if (result === Answer.FAILED) {
+    if (result === KuromineAnswer.FAILED) {
       throw new PlatformError(m.UTF8ToString(m._kuromine_text()));
     }
-    if (result !== WRITTEN) {
+    if (result !== KuromineWrite.WRITTEN) {
       return null;
     }
     const start = m._kuromine_settings();

@@ -12,19 +12,38 @@ export function SetFocus(target) {
 }
 
 /**
- * Left and Right walk the ring Edit1 .. Edit4, Lock On!; every other key is left alone. The
- * browser would move the caret for Left and Right in the control that has the focus by then, and
- * undo a box's selection: the focus's move is the key's whole effect.
+ * Left and Right walk the ring the layout declares: `from`'s data-focus-left or data-focus-right
+ * (make-page.py) is the id of the control that comes next; a disabled one is passed over, on in
+ * the same direction. Every other key is left alone. The browser would move the caret for Left
+ * and Right in the control that has the focus by then, and undo a box's selection: the focus's
+ * move is the key's whole effect.
  * @param {KeyboardEvent} key
- * @param {HTMLElement} left
- * @param {HTMLElement} right
+ * @param {HTMLElement} from
  */
-export function moveFocus(key, left, right) {
-  if (key.key !== 'ArrowLeft' && key.key !== 'ArrowRight') {
+export function moveFocus(key, from) {
+  const side = { ArrowLeft: 'focusLeft', ArrowRight: 'focusRight' }[key.key];
+  if (!side) {
     return;
   }
   key.preventDefault();
-  SetFocus(key.key === 'ArrowLeft' ? left : right);
+  /** @type {HTMLElement} */
+  let next = from;
+  // Around the ring once at most: where every other control is disabled the focus stays.
+  for (let step = 0; step < 16; ++step) {
+    const id = next.dataset[side] ?? '';
+    const found = document.getElementById(id);
+    if (!found) {
+      throw new Error(`the layout's ring names no control ${id}`);
+    }
+    next = found;
+    if (next === from) {
+      return;
+    }
+    if (!next.matches(':disabled')) {
+      SetFocus(next);
+      return;
+    }
+  }
 }
 
 /**

@@ -16,6 +16,8 @@ export interface CoreModule {
   _kuromine_restart(): void;
   _kuromine_history_rows(): number;
   _kuromine_history_cell(column: number, row: number): number;
+  _kuromine_history_words(row: number): number;
+  _kuromine_error_report(message: number): number;
   _kuromine_read_best_score(file: number, bytes: number, length: number): number;
   _kuromine_record_win(file: number, bytes: number, length: number): number;
   _kuromine_clear_best_score(file: number, bytes: number, length: number): number;

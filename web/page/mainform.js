@@ -40,8 +40,12 @@ export class TForm1 {
     this.Button2 = /** @type {HTMLButtonElement} */ (control('Button2'));
     /** @type {HTMLInputElement[]} */
     this.Boxes = [];
-    /** @type {MenuWindow[]} the high score, version and rules windows */
-    this.menuWindows = [];
+    /** @type {MenuWindow | undefined} the windows the menu opens, handed over by app.js */
+    this.Form2 = undefined;
+    /** @type {MenuWindow | undefined} */
+    this.AboutBox = undefined;
+    /** @type {MenuWindow | undefined} */
+    this.Form3 = undefined;
     this.end = end;
     /** @type {Core | undefined} */
     this.core = undefined;
@@ -85,7 +89,20 @@ export class TForm1 {
    * @param {MenuWindow} form3
    */
   setMenuWindows(form2, aboutBox, form3) {
-    this.menuWindows = [form2, aboutBox, form3];
+    this.Form2 = form2;
+    this.AboutBox = aboutBox;
+    this.Form3 = form3;
+  }
+
+  /**
+   * A window the menu opens; one never handed over is a fault of the page's own.
+   * @param {MenuWindow | undefined} form
+   */
+  static menuWindow(form) {
+    if (!form) {
+      throw new Error('the menu\'s windows were not handed to the main window');
+    }
+    return form;
   }
 
   /**
@@ -95,14 +112,8 @@ export class TForm1 {
   FormCreate(core, openStore) {
     this.core = core;
     this.store = openStore(core);
+    // The boxes and the grid are where the layout starts them (make-page.py, startGeometry).
     this.Boxes = [this.Edit1, this.Edit2, this.Edit3, this.Edit4];
-    const lefts = [6, 46, 86, 126];
-    this.Boxes.forEach((box, i) => {
-      box.style.left = `calc(${lefts[i]} * var(--u))`;
-      box.style.top = 'calc(10 * var(--u))';
-      box.style.width = 'calc(28 * var(--u))';
-      box.style.height = 'calc(32 * var(--u))';
-    });
     core.start(); // TryCount 1, the generator seeded once, the first answer
     this.window?.removeAttribute('aria-busy');
   }
@@ -143,34 +154,36 @@ export class TForm1 {
     drawHistory(this.StringGrid1, this.game.core.history());
   }
 
+  // Left and Right walk the ring Edit1 .. Edit4, Lock On! that the layout declares; while Lock On!
+  // is disabled (after a win) the ring passes over it.
+
   /** @param {KeyboardEvent} key */
   Edit1KeyDown(key) {
-    // While Lock On! is disabled (after a win) the ring skips it.
-    moveFocus(key, this.Button1.disabled ? this.Edit4 : this.Button1, this.Edit2);
+    moveFocus(key, this.Edit1);
   }
 
   /** @param {KeyboardEvent} key */
   Edit2KeyDown(key) {
-    moveFocus(key, this.Edit1, this.Edit3);
+    moveFocus(key, this.Edit2);
   }
 
   /** @param {KeyboardEvent} key */
   Edit3KeyDown(key) {
-    moveFocus(key, this.Edit2, this.Edit4);
+    moveFocus(key, this.Edit3);
   }
 
   /** @param {KeyboardEvent} key */
   Edit4KeyDown(key) {
-    moveFocus(key, this.Edit3, this.Button1.disabled ? this.Edit1 : this.Button1);
+    moveFocus(key, this.Edit4);
   }
 
   /** @param {KeyboardEvent} key */
   Button1KeyDown(key) {
-    moveFocus(key, this.Edit4, this.Edit1);
+    moveFocus(key, this.Button1);
   }
 
   H1Click() {
-    return this.menuWindows[0]?.Show();
+    return TForm1.menuWindow(this.Form2).Show();
   }
 
   /** A page cannot close itself: the game ends, and the page says so and offers a new one. */
@@ -179,10 +192,10 @@ export class TForm1 {
   }
 
   R1Click() {
-    return this.menuWindows[2]?.Show();
+    return TForm1.menuWindow(this.Form3).Show();
   }
 
   About1Click() {
-    return this.menuWindows[1]?.Show();
+    return TForm1.menuWindow(this.AboutBox).Show();
   }
 }

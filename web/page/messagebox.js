@@ -3,6 +3,8 @@
 
 import { PlatformError } from './core.js';
 
+/** @typedef {import('./core.js').Core} Core */
+
 const box = /** @type {HTMLDialogElement} */ (document.getElementById('MessageBox'));
 const boxText = /** @type {HTMLElement} */ (document.getElementById('MessageBox-text'));
 
@@ -40,22 +42,33 @@ export function ShowMessage(text) {
   return showBox(text.replaceAll('\r\n', '\n'), false);
 }
 
+/** @type {Promise<Core | null>} the rules, which word the error report; null without them */
+let wording = Promise.resolve(null);
+
 /**
- * The default error report: the failure's message with the error icon, and a closing "." when
- * the message ends in a character after "." (as the Japanese ones do).
+ * The rules that word the error report, still loading: a report waits for them.
+ * @param {Promise<Core>} loadingCore
+ */
+export function wordReportsWith(loadingCore) {
+  wording = loadingCore.catch(() => null);
+}
+
+/**
+ * The default error report: the failure's message with the error icon, worded by the core (a
+ * closing "."; for a failure of the page's own, the core's text for one). A failure before the
+ * rules have loaded waits for them; where they cannot load, the page already says so and there
+ * is no game to report on.
  * @param {unknown} failure
  */
-export function ShowException(failure) {
-  let message = '予期しないエラーが発生しました';
-  if (failure instanceof PlatformError) {
-    message = failure.message;
-  } else {
+export async function ShowException(failure) {
+  if (!(failure instanceof PlatformError)) {
     console.error(failure); // a fault of the page's own
   }
-  if (message !== '' && message.slice(-1) > '.') {
-    message += '.';
+  const core = await wording;
+  if (core) {
+    await showBox(core.errorReport(failure instanceof PlatformError ? failure.message : undefined),
+      true);
   }
-  return showBox(message, true);
 }
 
 let pending = Promise.resolve();
