@@ -31,7 +31,7 @@ from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
-from browser import Browser  # noqa: E402  (the test's own, beside it in tests/)
+from browser import Chromium  # noqa: E402  (the test's own, beside it in tests/)
 
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".webmanifest", ".json", ".txt")
 
@@ -101,7 +101,7 @@ def start_server(folder):
 def open_once(url, wait_for_worker):
     """Milliseconds from opening the page to its window drawn with its fonts."""
     with tempfile.TemporaryDirectory() as profile:
-        browser = Browser(profile, "1024,768")
+        browser = Chromium(profile, (1024, 768))
         try:
             driver = browser.driver
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})

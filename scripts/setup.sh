@@ -81,12 +81,15 @@ DEBIAN_PACKAGES=(
 
 # The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer (and Node.js
 # for the module's test), fontTools and brotli to cut the fonts down to WOFF2, the two fonts, the
-# ZIP's tools, and for the test Chromium driven through ChromeDriver by Selenium; npm, which
+# ZIP's tools, and for the test three engines driven by Selenium: Chromium through ChromeDriver,
+# Firefox ESR through its own Marionette, WebKitGTK's MiniBrowser through WebKitWebDriver on a
+# private X server, and Pillow to cut each window's picture from the screen's; npm, which
 # installs the page's checkers.
 WEB_PACKAGES=(
     cmake ninja-build emscripten node-acorn nodejs npm
     python3 python3-fonttools python3-brotli fonts-ipafont-gothic fonts-motoya-l-maruberi
-    zip unzip chromium chromium-driver python3-selenium
+    zip unzip python3-selenium python3-pil chromium chromium-driver firefox-esr webkit2gtk-driver
+    xvfb
 )
 
 # missing_packages <package...>: those not installed, one per line. npm counts as installed when

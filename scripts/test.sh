@@ -47,8 +47,8 @@ phase_plan "The licences and the Debian package" "about 2 min"
 windows_cost="6 to 11 min"
 [ "$build_qt" -eq 1 ] && windows_cost+=", and first $WIN_QT_BUILD_TIME to build Qt for Windows"
 phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "$windows_cost"
-phase_plan "The page for the browser: checks, build, ZIP, Node, headless Chromium" \
-    "1 to 3 min"
+phase_plan "The page for the browser: checks, build, ZIP, Node, Chromium, Firefox, WebKitGTK" \
+    "3 to 6 min"
 phase_count=${#headings[@]}
 phase_number=0
 

@@ -3,7 +3,8 @@
 # builds the page with Debian's emscripten into build-web/ (the rules as a WebAssembly module, the
 # windows written from the .ui layouts, the fonts cut down), packs its files as
 # kuromine-<version>-web.zip, calls the module's C interface from Node, and plays the unpacked
-# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py). About a minute;
+# ZIP from a server on 127.0.0.1 in three engines (tests/web_play.py): headless Chromium,
+# headless Firefox ESR, and WebKitGTK's MiniBrowser on a private Xvfb. About four minutes;
 # prints how long each step took.
 # Usage: scripts/web.sh
 set -euo pipefail
@@ -76,8 +77,9 @@ KUROMINE_SITE="$SITE" node --test "$ROOT/tests/web_core.mjs" >"$WEB_BUILD_DIR/we
 sed -n 's/^# \(pass\|fail\) /   \1: /p' "$WEB_BUILD_DIR/web_core.log"
 step_done
 
-step "In headless Chromium: keys, a win, the score kept, the windows, accessibility, offline," \
-    "storage refused, a phone"
+step "In Chromium, Firefox ESR and WebKitGTK: keys, the mouse, a win, the score kept, the" \
+    "windows, accessibility, offline, storage refused; in Chromium a phone and a slow network"
+rm -rf "$WEB_BUILD_DIR/screens"
 /usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
     --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"
 step_done

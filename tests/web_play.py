@@ -1,33 +1,42 @@
 #!/usr/bin/python3
-"""Plays the page in headless Chromium as a player would, from a server on 127.0.0.1, and reads
-what it shows from the page's own DOM and Chromium's accessibility tree.
+"""Plays the page as a player would, from a server on 127.0.0.1, in three engines: headless
+Chromium, headless Firefox ESR and WebKitGTK's MiniBrowser (on a private Xvfb), each through the
+same Selenium calls (tests/browser.py). What it shows is read from the page's own DOM, and what
+assistive technology is told from Chromium's accessibility tree, or in the other engines from
+WebDriver's computed role and name of each element.
 
 Usage: web_play.py --site <built page> --layouts <resources folder> --axe <axe.min.js>
-                   [--screens <folder>]
+                   [--screens <folder>] [--engine chromium|firefox|webkit]... [--phase ...]...
 
-Each phase in a browser with a new profile:
-  desktop  the title, icon and manifest; every control of the four windows where its layout puts
-           it (scale 1, within 1 px); the keys as a player uses them: the focus ring, Tab, a box
-           entered from the keyboard selects its digit and a click does not, Enter in a box
-           presses nothing, the menu by its keys; a game won by keys, each answer box read and
-           closed with Enter, Space or Escape; the score kept over a reload, shown by the high
-           score window, cleared; the rules and version windows; axe-core with no violation in
-           each state and the accessibility tree's names; two tabs winning at once keep the
-           better score; a new version of the page replaces the old one's cache whole; then,
-           with the server stopped, a game played offline; and 終了.
-  refused  the browser refuses the site's storage: a win reports that kuromine.ini cannot be
-           written, and the game stays un-won.
-  phone    a 390 x 844 touch screen: nothing wider than the screen, every target at least
-           24 x 24 px, the windows on the screen, a game won by taps.
-  loading  on a slow network the window shows, then the wait's progress, then the game; the
-           rules' module blocked, the page says it could not load.
+Each phase in a browser with a new profile, in the engines named beside it:
+  desktop  every engine: the title, icon and manifest; every control of the four windows where
+           its layout puts it (scale 1, within 1 px); the keys as a player uses them: the focus
+           ring, Tab, a box entered from the keyboard selects its digit and a click does not,
+           Enter in a box presses nothing, the menu by its keys; a game won by keys, each answer
+           box read and closed with Enter, Space or Escape; the score kept over a reload, shown
+           by the high score window, cleared; the rules and version windows; axe-core with no
+           violation in each state and the names assistive technology is told; two tabs winning
+           at once keep the better score; a new version of the page replaces the old one's cache
+           whole; then, with the server stopped, a game played offline by the mouse; and 終了.
+  refused  Chromium and Firefox ESR: the browser refuses the site's storage: a win reports that
+           kuromine.ini cannot be written, and the game stays un-won. MiniBrowser has no setting
+           that refuses it; the test says so.
+  phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
+           than the screen, every target at least 24 x 24 px, the windows on the screen, a game
+           won by taps.
+  loading  Chromium, whose network emulation it needs: on a slow network the window shows, then
+           the wait's progress, then the game; the rules' module blocked, the page says it could
+           not load.
+Where an engine cannot do a step as Chromium does, the output says so and what it checks instead.
 
-The page is served from a copy of the site (the version phase changes it). The server and the
-browsers are ended by the PIDs the test started them with (tests/browser.py).
+The page is served from a copy of the site (the version phase changes it). Pictures of each
+window go to <screens>/<engine>/. The server and the browsers are ended by the PIDs the test
+started them with (tests/browser.py).
 """
 
 import argparse
 import faulthandler
+import io
 import itertools
 import json
 import os
@@ -40,12 +49,14 @@ import time
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
+from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import WebDriverException
 
 import solver
-from browser import Browser, Server
+from browser import ENGINES, Server
 
 HIT, GRAZE = "○", "●"
 DUPLICATE = "数字が重複しています\nもう一度数字を書きなおしてください"
@@ -68,6 +79,13 @@ class Page:
         self.browser = browser
         self.driver = browser.driver
         self.axe = axe
+        self.said = set()
+
+    def say_once(self, text):
+        """Says, once in the phase, what this engine does another way than Chromium."""
+        if text not in self.said:
+            self.said.add(text)
+            print(f"   ({self.browser.name}: {text})")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -87,6 +105,17 @@ class Page:
     def open(self, url=None):
         if url:
             self.driver.get(url)
+        elif self.browser.forced_refresh:
+            self.say_once("WebDriver's Refresh reloads past the caches and the service worker, as "
+                          "Ctrl+Shift+R does: a reload is the page's own location.reload()")
+            self.js("window.testReloading = true; setTimeout(() => location.reload());")
+
+            def reloaded():
+                try:
+                    return self.js("return !window.testReloading;")
+                except WebDriverException:  # between the two documents
+                    return False
+            self.wait(reloaded, "the page did not reload", 60)
         else:
             self.driver.refresh()
         self.wait(lambda: self.js("const f = document.getElementById('Form1');"
@@ -161,6 +190,18 @@ class Page:
     def click(self, ident):
         self.driver.find_element(By.ID, ident).click()
 
+    def double_click(self, ident):
+        ActionChains(self.driver).double_click(self.driver.find_element(By.ID, ident)).perform()
+
+    def insert_text(self, text):
+        """Text as an input method gives it, into the focused box: no key is pressed."""
+        if self.browser.cdp:
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        else:
+            self.say_once("no input method in automation: the full-width digit is inserted as "
+                          "one, by the editing command insertText")
+            self.js("document.execCommand('insertText', false, arguments[0]);", text)
+
     def tap(self, ident):
         x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.x + r.width / 2, r.y + r.height / 2];", ident)
@@ -169,11 +210,22 @@ class Page:
                                         {"type": kind, "touchPoints": points})
 
     def screenshot(self, ident, path):
-        """A picture of the element, or of the whole screen when `ident` is None."""
-        if path and ident:
-            self.driver.find_element(By.ID, ident).screenshot(str(path))
-        elif path:
-            self.driver.save_screenshot(str(path))
+        """A picture of the element as the screen shows it, cut from the whole screen's, or of
+        the whole screen when `ident` is None. Taken once two more frames are drawn: WebKitGTK's
+        is of the last frame it drew, which may be older than what the page shows (and its own
+        picture of an element in the top layer, a window shown as a dialog, is shifted)."""
+        if not path:
+            return
+        self.js_async("const done = arguments[arguments.length - 1];"
+                      "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+        picture = Image.open(io.BytesIO(self.driver.get_screenshot_as_png()))
+        if ident:
+            picture = picture.crop(self.js("""
+                const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                const scale = devicePixelRatio;
+                return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * scale));
+                """, ident))
+        picture.save(path)
 
     # The page's checkers.
     def no_axe_violations(self, state):
@@ -191,6 +243,43 @@ class Page:
         nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""),
                  n.get("description", {}).get("value", "")) for n in nodes if not n["ignored"]]
+
+    def check_told(self, expected):
+        """Assistive technology is told each of `expected`: (CSS selector, role, name,
+        description), the description None where it does not matter. In Chromium its
+        accessibility tree has such a node; the other engines give automation no tree, so there
+        the element's role and name are WebDriver's computed ones and its description the text
+        its aria-describedby names."""
+        if self.browser.cdp:
+            nodes = self.accessibility_tree()
+            named = {(role, name) for role, name, _ in nodes}
+            for _, role, name, description in expected:
+                check((role, name, description) in nodes if description is not None
+                      else (role, name) in named,
+                      f"the accessibility tree has no {(role, name, description)}")
+            return
+        self.say_once("no accessibility tree for automation: each element's role and name as "
+                      "WebDriver computes them, its description from aria-describedby")
+        for selector, role, name, description in expected:
+            element = self.driver.find_element(By.CSS_SELECTOR, selector)
+            if description is not None and self.browser.unnamed_described and not self.js(
+                    "return arguments[0].matches('[aria-label], [aria-labelledby]');", element):
+                self.say_once("the label its WebDriver computes for an element with a "
+                              "description and no label of its own is not its name (a cell's is "
+                              "its description, a status's its text): there the role and the "
+                              "description are checked, and the text shown is read from the page")
+                name = None
+
+            def told():
+                return (element.aria_role, None if name is None else element.accessible_name,
+                        None if description is None else self.js(
+                            "return arguments[0].getAttribute('aria-describedby').split(' ')"
+                            ".map((i) => document.getElementById(i)?.textContent).join(' ');",
+                            element))
+            try:  # Firefox builds what it tells assistive technology once asked, a moment later
+                self.wait(lambda: told() == (role, name, description), "")
+            except Failure:
+                raise Failure(f"{selector} is told as {told()}, not {(role, name, description)}")
 
 
 def play_to_win(lock_on):
@@ -231,10 +320,38 @@ class KeyPlayer:
             before_closing(box["text"])
         page.keys(next(self.closing))
         # Closed: the focus back on Lock On! (or on Restart! after a win), or the error report.
+        # The history is drawn once the page has handled the close, a moment after the box has
+        # gone: only then is the next key the game's.
         page.wait(lambda: (page.box() or {}).get("error") or (
-            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")),
-            "the answer box stays open, or the focus did not come back")
+            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")
+            and (box["text"] == DUPLICATE or page.rows() != rows)),
+            "the answer box stays open, the focus did not come back, or the history was not drawn")
         return box["text"]
+
+
+class PointerPlayer:
+    """Enters guesses with the mouse wherever a mouse can: a double click selects a box's digit,
+    a key types the new one over it (a mouse types no digits); a click presses Lock On!, another
+    the answer box's OK."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def __call__(self, guess):
+        page = self.page
+        for i, digit in enumerate(guess):
+            page.double_click(f"Form1-Edit{i + 1}")
+            page.keys(digit)
+        check(page.values() == guess, f"clicked and typed {guess}, the boxes hold {page.values()}")
+        rows = page.rows()
+        page.click("Form1-Button1")
+        page.wait(lambda: page.box(), f"no answer box for {guess}")
+        text = page.box()["text"]
+        page.click("MessageBox-OK")
+        page.wait(lambda: (page.box() or {}).get("error") or (
+            page.box() is None and page.rows() != rows),
+            "a click on OK did not close the answer box, or the history was not drawn")
+        return text
 
 
 # The desktop phase.
@@ -349,7 +466,7 @@ def check_keys(page):
     # A full-width digit, as a Japanese keyboard's input method gives it, is the digit.
     page.click("Form1-Edit1")
     page.keys(Keys.ARROW_RIGHT)
-    page.driver.execute_cdp_cmd("Input.insertText", {"text": "５"})
+    page.insert_text("５")
     value = page.js("return document.getElementById('Form1-Edit2').value;")
     check(value == "5", f"a full-width 5 typed over the second box left {value!r}")
     page.js("document.getElementById('Form1-Edit2').value = '2';")
@@ -362,8 +479,9 @@ def check_keys(page):
     page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
     page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
     page.keys(Keys.ESCAPE)
-    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
-              "after the box the focus is not back on Lock On!")
+    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1"
+              and page.rows()[0][0] != "", "after the box the focus is not back on Lock On!, "
+              "or the history was not drawn")
     check(page.rows()[0][0] == "1234", f"the first row is {page.rows()[0]}")
     # Restart is not on yet; a duplicate counts nothing.
     page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
@@ -422,16 +540,17 @@ def high_score(page, keys=True):
 
 
 def check_accessibility_tree(page, row):
-    nodes = page.accessibility_tree()
-    named = {(role, name) for role, name, _ in nodes}
-    for expected in [("main", ""), ("heading", "クロミネ"), ("table", "これまでの予想"),
-                     ("button", "Lock On!"), ("button", "Restart!"), ("menubar", "メニュー バー"),
-                     ("menuitem", "メニュー(M)"), ("menuitem", "ヘルプ(H)")] + [
-                        ("textbox", f"{i} つ目の数字") for i in range(1, 5)]:
-        check(expected in named, f"the accessibility tree has no {expected}")
     guess, marks_shown, words = row
-    check(("cell", marks_shown, words) in nodes,
-          f"the accessibility tree has no cell {marks_shown!r} described {words!r}")
+    page.check_told([
+        ("main", "main", "", None), ("#Form1-caption", "heading", "クロミネ", None),
+        ("#Form1-StringGrid1 table", "table", "これまでの予想", None),
+        ("#Form1-Button1", "button", "Lock On!", None),
+        ("#Form1-Button2", "button", "Restart!", None),
+        ("#Form1-MainMenu1", "menubar", "メニュー バー", None),
+        ("#Form1-M1", "menuitem", "メニュー(M)", None),
+        ("#Form1-Help1", "menuitem", "ヘルプ(H)", None)] + [
+            (f"#Form1-Edit{i}", "textbox", f"{i} つ目の数字", None) for i in range(1, 5)] + [
+        ("#Form1-StringGrid1 tbody tr:first-child td:nth-child(2)", "cell", marks_shown, words)])
 
 
 def play_desktop(page, url, layouts, screens, server, site):
@@ -452,8 +571,7 @@ def play_desktop(page, url, layouts, screens, server, site):
         if not seen:
             seen.append(text)
             page.no_axe_violations("an answer box open")
-            check(("alertdialog", "クロミネ", text) in page.accessibility_tree(),
-                  "the answer box is no alert dialog named クロミネ described by its text")
+            page.check_told([("#MessageBox", "alertdialog", "クロミネ", text)])
             page.screenshot("MessageBox", screens and screens / "box.png")
 
     rows_before = len([r for r in page.rows() if r[0]])
@@ -482,8 +600,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     page.open()
     shown = high_score(page)
     check(shown == str(count), f"after a reload the high score window shows {shown}")
-    check(("status", "", "ハイスコアの回数") in page.accessibility_tree(),
-          "the high score is not told as its number")
+    page.check_told([("#Form2-Label2", "status", "", "ハイスコアの回数")])
     page.no_axe_violations("the high score window")
     page.screenshot("Form2", screens and screens / "hiscore.png")
     page.click("Form2-Button1")
@@ -523,7 +640,10 @@ def check_two_tabs(page, url):
     """Tab A holds the storage while tab B records a win: B waits, then keeps A's better score."""
     driver = page.driver
     tab_a = driver.current_window_handle
-    driver.switch_to.new_window("tab")
+    if page.browser.background_tab_hidden:
+        page.say_once("MiniBrowser keeps a new tab hidden behind the first, where the page draws "
+                      "no frame: the second page is in a window of its own")
+    driver.switch_to.new_window("window" if page.browser.background_tab_hidden else "tab")
     tab_b = driver.current_window_handle
     page.open(url)
     player = KeyPlayer(page)
@@ -600,13 +720,11 @@ def check_offline(page, server):
     page.click("Form2-Button1")  # clear the score the tabs left
     page.wait(lambda: page.settings_file() == "[Best]\r\nScore=10000\r\n", "offline, no clear")
     page.click("Form2-Button2")
-    player = KeyPlayer(page)
-    page.keys(Keys.ARROW_LEFT)
-    count, _ = play_to_win(player)
+    count, _ = play_to_win(PointerPlayer(page))
     page.wait(lambda: page.enabled("Form1-Button2"), "the offline win did not end")
     check(page.settings_file() == f"[Best]\r\nScore={count}\r\n",
           f"offline, the storage holds {page.settings_file()!r}")
-    print(f"   with the server stopped: the page opened and a game was won in {count}")
+    print(f"   with the server stopped: the page opened and a game was won in {count} by the mouse")
 
 
 def play_refused(page, url, screens):
@@ -709,11 +827,13 @@ def play_phone(page, url, screens):
             page.tap(f"Form1-Edit{i + 1}")
             page.driver.execute_cdp_cmd("Input.insertText", {"text": digit})
         check(page.values() == guess, f"tapped {guess}, the boxes hold {page.values()}")
+        rows = page.rows()
         page.tap("Form1-Button1")
         page.wait(lambda: page.box(), f"no answer box for {guess}")
         text = page.box()["text"]
         page.tap("MessageBox-OK")
-        page.wait(lambda: page.box() is None, "a tap did not close the answer box")
+        page.wait(lambda: page.box() is None and page.rows() != rows,
+                  "a tap did not close the answer box, or the history was not drawn")
         return text
 
     count, _ = play_to_win(lock_on_by_taps)
@@ -722,60 +842,94 @@ def play_phone(page, url, screens):
     print(f"   on a 390 x 844 touch screen: nothing off the screen or under 24 px; won in {count} by taps")
 
 
+# The engines each phase runs in; where one does not, why, said in the output.
+PHASES = {"desktop": ("chromium", "firefox", "webkit"), "refused": ("chromium", "firefox"),
+          "phone": ("chromium",), "loading": ("chromium",)}
+NOT_RUN = {
+    "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
+               "private mode and with cookies refused); the page's answer to a refusal is "
+               "checked in Chromium and Firefox ESR",
+    "phone": "it needs Chromium's mobile emulation with touch (CDP); this engine's layout, keys "
+             "and mouse are checked at 1024 x 768 above",
+    "loading": "it needs Chromium's network emulation, a slow network and a blocked file (CDP)",
+}
+
+
+def run_phase(engine, phase, args, axe, work):
+    site = work / engine / phase / "site"
+    shutil.copytree(args.site, site)
+    screens = args.screens and args.screens / engine
+    if screens:
+        screens.mkdir(parents=True, exist_ok=True)
+    server = Server(site, STARTED)
+    try:
+        options = {}
+        if phase == "refused":
+            options["storage_refused"] = True
+        if phase == "phone":
+            options["phone"] = (390, 844)
+        browser = ENGINES[engine](work / engine / phase / "profile", (1024, 768),
+                                  started=STARTED, **options)
+        try:
+            page = Page(browser, axe)
+            if phase == "desktop":
+                play_desktop(page, server.url, args.layouts, screens, server, site)
+            elif phase == "refused":
+                play_refused(page, server.url, screens)
+            elif phase == "loading":
+                check_loading(page, server.url)
+            else:
+                play_phone(page, server.url, screens)
+        finally:
+            browser.quit()
+    finally:
+        server.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, type=Path)
     parser.add_argument("--layouts", required=True, type=Path)
     parser.add_argument("--axe", required=True, type=Path)
     parser.add_argument("--screens", type=Path)
-    parser.add_argument("--phase", choices=["desktop", "refused", "phone", "loading"],
-                        action="append")
+    parser.add_argument("--engine", choices=list(ENGINES), action="append")
+    parser.add_argument("--phase", choices=list(PHASES), action="append")
     args = parser.parse_args()
-    if args.screens:
-        args.screens.mkdir(parents=True, exist_ok=True)
     axe = args.axe.read_text()
 
     # A browser that stops answering must not hold the test, nor outlive it: where the test
     # stands is printed, the browsers and the server are ended by their PIDs, and the test ends.
     def expire():
-        print(f"FAIL: no end after {seconds} s; where the test stood:", file=sys.stderr)
+        print(f"FAIL: no end after {seconds} s in {engine}; where the test stood:",
+              file=sys.stderr)
         faulthandler.dump_traceback(all_threads=True)
         for process in STARTED:
             process.kill()
         os._exit(1)
 
     seconds = int(os.environ.get("WEB_PLAY_WATCHDOG", "900"))
-    watchdog = threading.Timer(seconds, expire)
-    watchdog.daemon = True
-    watchdog.start()
     work = Path(tempfile.mkdtemp(prefix="kuromine-web-"))
     try:
-        for phase in args.phase or ["desktop", "refused", "phone", "loading"]:
-            print(f"   {phase}:")
-            site = work / phase / "site"
-            shutil.copytree(args.site, site)
-            server = Server(site, STARTED)
-            browser = Browser(work / phase / "profile", "1024,768", started=STARTED,
-                              storage_refused=phase == "refused",
-                              phone=(390, 844) if phase == "phone" else None)
+        for engine in args.engine or list(ENGINES):
+            watchdog = threading.Timer(seconds, expire)  # for each engine
+            watchdog.daemon = True
+            watchdog.start()
             try:
-                page = Page(browser, axe)
-                if phase == "desktop":
-                    play_desktop(page, server.url, args.layouts, args.screens, server, site)
-                elif phase == "refused":
-                    play_refused(page, server.url, args.screens)
-                elif phase == "loading":
-                    check_loading(page, server.url)
-                else:
-                    play_phone(page, server.url, args.screens)
+                for phase in args.phase or list(PHASES):
+                    name = ENGINES[engine].name
+                    if engine not in PHASES[phase]:
+                        print(f"   {name}, {phase}: not run here: {NOT_RUN[phase]}")
+                        continue
+                    print(f"   {name}, {phase}:")
+                    started = time.monotonic()
+                    run_phase(engine, phase, args, axe, work)
+                    print(f"   ({time.monotonic() - started:.0f} s)")
             finally:
-                browser.quit()
-                server.stop()
+                watchdog.cancel()
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
-        watchdog.cancel()
         shutil.rmtree(work, ignore_errors=True)
     print("   passed")
     return 0

@@ -21,7 +21,11 @@ function showBox(text, error) {
     box.classList.toggle('error', error);
     boxText.textContent = text;
     box.addEventListener('close', () => {
-      if (returnTo instanceof HTMLElement && returnTo.isConnected) {
+      // The browser has given the focus back as the box closed; this event comes a moment
+      // later, by when a quick player's key may have moved it on, where it stays.
+      const lost = document.activeElement === null || document.activeElement === document.body ||
+        box.contains(document.activeElement);
+      if (lost && returnTo instanceof HTMLElement && returnTo.isConnected) {
         returnTo.focus();
       }
       resolve();
