@@ -22,4 +22,10 @@ private:
     std::shared_ptr<const std::string> m_message; // shared: copying an exception must not throw
 };
 
+// The failure of a settings file that cannot be written, with the file's full path.
+inline PlatformError notWritable(const std::string &fileName)
+{
+    return PlatformError(fileName + " に書き込めません");
+}
+
 } // namespace kuromine
