@@ -18,7 +18,8 @@ time_limit() {
 
 start_xvfb() {
     command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)" >&2; exit 1; }
-    local screen=${XVFB_SCREEN:-1280x1024x24} fifo folder
+    local screen=${XVFB_SCREEN:-1280x1024x24} fifo folder number limit
+    limit=$(time_limit 20)
     # The FIFO in a folder of our own: no other process can put something in its place.
     folder=$(mktemp -d)
     fifo="$folder/display"
@@ -27,15 +28,14 @@ start_xvfb() {
     # tied to the caller's pipes (CTest waits for those to close).
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
     XVFB_PID=$!
-    local number limit
-    limit=$(time_limit 20)
     read -r -t "$limit" number <"$fifo" || { echo "Xvfb did not start" >&2; rm -rf "$folder"; exit 1; }
     rm -rf "$folder"
     export DISPLAY=":$number"
 }
 
 stop_xvfb() {
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    # Ended by the signal: wait gives 143, which is no failure.
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && { wait "$XVFB_PID" 2>/dev/null || true; }
     XVFB_PID=""
 }
 
