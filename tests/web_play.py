@@ -46,6 +46,7 @@ from selenium.webdriver.common.keys import Keys
 
 import solver
 from browser import Browser, Server
+from waiting import limit
 
 HIT, GRAZE = "○", "●"
 DUPLICATE = "数字が重複しています\nもう一度数字を書きなおしてください"
@@ -76,7 +77,7 @@ class Page:
         return self.driver.execute_async_script(script, *args)
 
     def wait(self, condition, message, seconds=20):
-        end = time.monotonic() + seconds
+        end = time.monotonic() + limit(seconds)
         while not condition():
             if time.monotonic() > end:
                 box = self.box()
@@ -354,11 +355,17 @@ def check_keys(page):
     check(value == "5", f"a full-width 5 typed over the second box left {value!r}")
     page.js("document.getElementById('Form1-Edit2').value = '2';")
 
-    # Enter in a box presses nothing; Enter on Lock On! presses it.
+    # Enter in a box presses nothing; Enter on Lock On! presses it. A menu item chosen after the
+    # Enter is handled after whatever the Enter started: once its window shows, a box that the
+    # Enter opened would show as well (and would hold the window back).
     page.click("Form1-Edit4")
     page.keys(Keys.ENTER)
-    time.sleep(0.5)
+    page.js("document.getElementById('Form1-R1').click();")
+    page.wait(lambda: page.shown("Form3") or page.box(), "the rules did not open after the Enter")
     check(page.box() is None and page.rows()[0][0] == "", "Enter in a box pressed Lock On!")
+    page.click("Form3-close")
+    page.wait(lambda: not page.shown("Form3"), "the rules window did not close")
+    page.click("Form1-Edit4")
     page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
     page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
     page.keys(Keys.ESCAPE)
@@ -510,6 +517,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     print("   the rules and version windows opened from the menu and closed")
 
     check_two_tabs(page, url)
+    check_wide_view(page, url)
     check_new_version(page, site)
     check_offline(page, server)
     page.click("Form1-M1")
@@ -559,6 +567,47 @@ def check_two_tabs(page, url):
     driver.close()
     driver.switch_to.window(tab_a)
     print(f"   two tabs: a win of {count} while another tab wrote 1 keeps 1")
+
+
+def check_wide_view(page, url):
+    """The settings file stored by another script of the page's origin as a Uint16Array, not as
+    the page's own ArrayBuffer: a UTF-16 file, read as its bytes, keeps every byte but the
+    score after a win."""
+    driver = page.driver
+    tab_a = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    page.open(url)
+    text = "\ufeff; クロミネ\r\n[Window]\r\nLeft=3\r\n[Best]\r\nScore={}\r\n; 終わり\r\n"
+    page.js_async("""
+        const [bytes, done] = arguments;
+        const open = indexedDB.open('kuromine', 1);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction('files', 'readwrite');
+          transaction.objectStore('files').put(new Uint16Array(new Uint8Array(bytes).buffer),
+                                               'kuromine.ini');
+          transaction.oncomplete = () => { open.result.close(); done(); };
+        };""", list(text.format(10000).encode("utf-16-le")))
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)  # to Lock On!
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the win never ended")
+    stored = page.js_async("""
+        const done = arguments[arguments.length - 1];
+        const open = indexedDB.open('kuromine', 1);
+        open.onsuccess = () => {
+          const read = open.result.transaction('files').objectStore('files').get('kuromine.ini');
+          read.onsuccess = () => {
+            open.result.close();
+            const value = read.result;
+            done([...new Uint8Array(ArrayBuffer.isView(value) ? value.buffer : value)]);
+          };
+        };""")
+    expected = list(text.format(count).encode("utf-16-le"))
+    check(stored == expected, f"a win in {count} over a UTF-16 file stored as a Uint16Array left "
+          f"{bytes(stored)!r}")
+    driver.close()
+    driver.switch_to.window(tab_a)
+    print(f"   a UTF-16 file stored as a Uint16Array: a win of {count} kept every other byte")
 
 
 def cache_names(page):
@@ -733,7 +782,7 @@ def main():
             process.kill()
         os._exit(1)
 
-    seconds = int(os.environ.get("WEB_PLAY_WATCHDOG", "900"))
+    seconds = int(os.environ.get("WEB_PLAY_WATCHDOG") or limit(900))
     watchdog = threading.Timer(seconds, expire)
     watchdog.daemon = True
     watchdog.start()
