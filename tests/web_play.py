@@ -518,6 +518,7 @@ def play_desktop(page, url, layouts, screens, server, site):
 
     check_two_tabs(page, url)
     check_wide_view(page, url)
+    check_fault_report(page)
     check_new_version(page, site)
     check_offline(page, server)
     page.click("Form1-M1")
@@ -578,15 +579,18 @@ def check_wide_view(page, url):
     driver.switch_to.new_window("tab")
     page.open(url)
     text = "\ufeff; クロミネ\r\n[Window]\r\nLeft=3\r\n[Best]\r\nScore={}\r\n; 終わり\r\n"
-    page.js_async("""
-        const [bytes, done] = arguments;
+    store = """
+        const [bytes, wide, done] = arguments;
         const open = indexedDB.open('kuromine', 1);
         open.onsuccess = () => {
           const transaction = open.result.transaction('files', 'readwrite');
-          transaction.objectStore('files').put(new Uint16Array(new Uint8Array(bytes).buffer),
+          const buffer = new Uint8Array(bytes).buffer;
+          transaction.objectStore('files').put(wide ? new Uint16Array(buffer) : buffer,
                                                'kuromine.ini');
           transaction.oncomplete = () => { open.result.close(); done(); };
-        };""", list(text.format(10000).encode("utf-16-le")))
+        };"""
+    before = page.settings_file()
+    page.js_async(store, list(text.format(10000).encode("utf-16-le")), True)
     player = KeyPlayer(page)
     page.keys(Keys.ARROW_LEFT)  # to Lock On!
     count, _ = play_to_win(player)
@@ -605,9 +609,32 @@ def check_wide_view(page, url):
     expected = list(text.format(count).encode("utf-16-le"))
     check(stored == expected, f"a win in {count} over a UTF-16 file stored as a Uint16Array left "
           f"{bytes(stored)!r}")
+    if before is not None:  # what the other tabs left, for the phases after
+        page.js_async(store, list(before.encode()), False)
     driver.close()
     driver.switch_to.window(tab_a)
     print(f"   a UTF-16 file stored as a Uint16Array: a win of {count} kept every other byte")
+
+
+def check_fault_report(page):
+    """An exception inside the core that is none of the game's failures (a length the settings
+    file's calls cannot take: std::length_error) reaches the default error report as an
+    unexpected error, and the page goes on."""
+    page.js_async("""
+        const done = arguments[arguments.length - 1];
+        Promise.all([import('./messagebox.js'), import('./core.js')]).then(
+          async ([{ runHandler }, { loadCore }]) => {
+            const core = await loadCore();
+            runHandler(() => core.readBestScore({ state: 1, bytes: { length: -1 } }));
+            done();
+          });""")
+    page.wait(lambda: page.box(), "a fault inside the core was not reported")
+    box = page.box()
+    check(box["text"] == "予期しないエラーが発生しました." and box["error"] and box["icon"],
+          f"a fault inside the core was reported as {box!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the error report stays open")
+    print("   a fault inside the core: the default error report, as an unexpected error")
 
 
 def cache_names(page):
