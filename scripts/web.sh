@@ -40,7 +40,7 @@ step "Type-checking (TypeScript over JSDoc, strict) and linting (ESLint) the pag
 (cd "$ROOT/web" && "$TOOLS/.bin/tsc" -p tsconfig.json && "$TOOLS/.bin/tsc" -p tsconfig.sw.json &&
     "$TOOLS/.bin/eslint" --max-warnings 0 .) ||
     { echo "The page's modules above do not pass the checker or the linter." >&2; exit 1; }
-modules=("$ROOT"/web/*.js)
+modules=("$ROOT"/web/page/*.js)
 echo "   ${#modules[@]} files checked"
 step_done
 

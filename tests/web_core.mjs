@@ -1,5 +1,5 @@
 // The page's core from Node, through the page's own binding (core.js): the C interface of
-// web/core.h answers as the desktop program does. The rules themselves are the C++ suites'.
+// web/core/core.h answers as the desktop program does. The rules themselves are the C++ suites'.
 //
 // Usage: KUROMINE_SITE=<the built page's folder> node --test tests/web_core.mjs
 
@@ -24,7 +24,7 @@ writeFileSync(join(folder, 'package.json'), '{"type": "module"}');
 const { loadCore, Answer, FileState, PlatformError, CoreFault } =
   await import(pathToFileURL(join(folder, 'core.js')).href);
 
-/** @type {import('../web/core.js').Core} */
+/** @type {import('../web/page/core.js').Core} */
 let core;
 before(async () => {
   core = await loadCore({ wasmBinary: readFileSync(join(folder, 'kuromine-core.wasm')) });

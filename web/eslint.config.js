@@ -19,6 +19,6 @@ export default [
       'prefer-const': 'error',
     },
   },
-  { files: ['sw.js'], languageOptions: { globals: globals.serviceworker } },
+  { files: ['page/sw.js'], languageOptions: { globals: globals.serviceworker } },
   { files: ['eslint.config.js'], languageOptions: { globals: globals.node } },
 ];

@@ -1,8 +1,11 @@
 // The game window (TForm1): four digit boxes, the history, Lock On! and Restart!, and the menu
-// that opens the other windows. The page's counterpart of the desktop's ui/mainform; the rules
-// are the core's.
+// that opens the other windows; the game's flow through its handlers. The page's counterpart of
+// the desktop's ui/mainform; the rules are the core's, the keys and focus focus.js's, the drawing
+// of the history history.js's.
 
 import { Answer } from './core.js';
+import { digitBox, moveFocus } from './focus.js';
+import { drawHistory } from './history.js';
 import { menuBar } from './menu.js';
 import { ShowMessage, runHandler } from './messagebox.js';
 import { setEnabled } from './windows.js';
@@ -18,37 +21,6 @@ function control(id) {
     throw new Error(`the page has no Form1-${id}`);
   }
   return found;
-}
-
-/** @param {string} marks such as "○●●" @returns {string} such as "1 ヒット 2 グレイズ" */
-function marksDescription(marks) {
-  const count = (/** @type {string} */ mark) => [...marks].filter((m) => m === mark).length;
-  return `${count('○')} ヒット ${count('●')} グレイズ`;
-}
-
-/**
- * Moves the input focus, as the desktop's SetFocus does; a digit box entered so selects its
- * digit, for the next one typed to replace it.
- * @param {HTMLElement} target
- */
-function SetFocus(target) {
-  target.focus();
-}
-
-/**
- * Left and Right walk the ring Edit1 .. Edit4, Lock On!; every other key is left alone. The
- * browser would move the caret for Left and Right in the control that has the focus by then, and
- * undo a box's selection: the focus's move is the key's whole effect.
- * @param {KeyboardEvent} key
- * @param {HTMLElement} left
- * @param {HTMLElement} right
- */
-function moveFocus(key, left, right) {
-  if (key.key !== 'ArrowLeft' && key.key !== 'ArrowRight') {
-    return;
-  }
-  key.preventDefault();
-  SetFocus(key.key === 'ArrowLeft' ? left : right);
 }
 
 export class TForm1 {
@@ -77,32 +49,7 @@ export class TForm1 {
     this.store = undefined;
 
     for (const box of [this.Edit1, this.Edit2, this.Edit3, this.Edit4]) {
-      // Entered from the keyboard or by the program the box selects its digit; a click places
-      // the caret. A tap selects too: a phone has no arrow keys to get there.
-      let pointer = '';
-      box.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
-      box.addEventListener('focus', () => {
-        if (pointer !== 'mouse' && pointer !== 'touch' && pointer !== 'pen') {
-          box.select();
-        }
-        pointer = '';
-      });
-      box.addEventListener('click', (event) => {
-        if (event.pointerType === 'touch' || event.pointerType === 'pen') {
-          box.select();
-        }
-      });
-      // A Japanese keyboard's full-width digit is the digit: the desktop's boxes take no
-      // input method at all.
-      const halfWidth = () => {
-        box.value = box.value.replace(/[０-９]/g, (d) => String(d.charCodeAt(0) - 0xff10));
-      };
-      box.addEventListener('input', (event) => {
-        if (!(/** @type {InputEvent} */ (event).isComposing)) {
-          halfWidth();
-        }
-      });
-      box.addEventListener('compositionend', halfWidth);
+      digitBox(box);
     }
     this.Edit1.addEventListener('keydown', (key) => this.Edit1KeyDown(key));
     this.Edit2.addEventListener('keydown', (key) => this.Edit2KeyDown(key));
@@ -191,31 +138,9 @@ export class TForm1 {
     setEnabled(this.Button2, false);
   }
 
-  /**
-   * Draws the history's rows; each row's marks are also told in words to a screen reader. Tab
-   * skips the history, as on the desktop, until it holds more rows than it shows: then it is a
-   * stop of Tab, so that the keys can scroll it.
-   */
+  /** Draws the history as the core holds it. */
   showHistory() {
-    const body = /** @type {HTMLTableSectionElement} */ (this.StringGrid1.querySelector('tbody'));
-    body.replaceChildren(...this.game.core.history().map(([guess, marks], row) => {
-      const tr = document.createElement('tr');
-      const guessCell = tr.insertCell();
-      const marksCell = tr.insertCell();
-      guessCell.textContent = guess;
-      marksCell.textContent = marks;
-      if (guess !== '') {
-        const words = document.createElement('span');
-        words.id = `Form1-StringGrid1-words${row}`;
-        words.hidden = true;
-        words.textContent = marksDescription(marks);
-        marksCell.append(words);
-        marksCell.setAttribute('aria-describedby', words.id);
-      }
-      return tr;
-    }));
-    const grid = this.StringGrid1;
-    grid.tabIndex = grid.scrollHeight > grid.clientHeight ? 0 : -1;
+    drawHistory(this.StringGrid1, this.game.core.history());
   }
 
   /** @param {KeyboardEvent} key */
