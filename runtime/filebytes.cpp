@@ -64,7 +64,10 @@ FileLock::FileLock(const std::string &fileName)
 {
     const QString path = QString::fromStdString(fileName);
     // A player's data folder may not be there yet: the lock is made before the file's write.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // One that cannot be made (under a regular file) is a refused write, said before QLockFile
+    // would warn of the missing folder.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw notWritable(fileName);
     auto held = std::make_unique<Held>(path + ".lock");
     held->file.setStaleLockTime(kStaleMs);
     // Asked again every few milliseconds: QLockFile's own wait sleeps 100 ms and more at a time,

@@ -75,11 +75,12 @@ WIN_QT_BUILD_TIME="$WIN_QT_BUILD_MIN to $WIN_QT_BUILD_MAX minutes"
 INSTALLER_PACKAGES=(wixl msitools icoutils)
 
 # The Debian package and the licences (scripts/debian.sh): the package's build tools, lintian,
-# reuse, and what its test uses to play the unpacked program: a private X server, keys and the
-# clipboard, screenshots, a session bus with the accessibility registry and its Python client.
+# reuse, and what its test uses to play the unpacked program: a private X server, keys, a window's
+# attributes (xwininfo) and the clipboard, screenshots, a session bus with the accessibility
+# registry and its Python client.
 DEBIAN_PACKAGES=(
     debhelper dpkg-dev lintian reuse
-    xvfb xdotool xclip imagemagick dbus at-spi2-core python3-pyatspi
+    xvfb xdotool x11-utils xclip imagemagick dbus at-spi2-core python3-pyatspi
 )
 
 # The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer (and Node.js

@@ -58,6 +58,13 @@ def shown_windows():
                                ""], capture_output=True, text=True).stdout.split())
 
 
+def is_popup(window):
+    """Whether the window bypasses the window manager, as a menu's popup does (on X and under
+    Wine alike); a message box does not, even before its title is set."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "Override Redirect State: yes" in info
+
+
 def open_menu(main):
     """Presses Alt+M in the main window: "menu" once the menu's popup shows, or "box" when a
     message box shows instead. A box on its way when the key is pressed is modal: the key goes
@@ -68,7 +75,7 @@ def open_menu(main):
     def opened():
         if boxes(main):
             return "box"
-        return "menu" if shown_windows() - before else None
+        return "menu" if any(is_popup(w) for w in shown_windows() - before) else None
     return wait_for("the menu or a message box after Alt+M", opened)
 
 
