@@ -66,10 +66,14 @@ else
 fi
 phase_plan "The page for the browser: checks, build, ZIP, Node, headless Chromium" 1 3
 
-# What it takes on disk, measured in a run from nothing (2026-12), in MB: the build folders,
-# Qt for Windows (built from source, or the prebuilt archive unpacked), the page's checkers.
+# What it takes on disk, in MB (2026-12): the build folders as a whole run leaves them (build/
+# 832, build-asan/ 790, build-win/ 733 with its Wine prefix, the others under 100 together);
+# Qt for Windows built from source, at its peak (its source and build are removed after; the
+# rest of the 8.9 GB a run from nothing grew a new root by) or the prebuilt archive unpacked
+# (74); npm's download (its cache's content) and web/node_modules/; and the Debian packages
+# from nothing (their installed size, as dpkg gives it, with what they pull in).
 build_folders_mb=2500
-qt_built_mb=1900 qt_unpacked_mb=300
+qt_built_mb=1500 qt_unpacked_mb=80
 npm_download_mb=34 npm_installed_mb=40
 packages_mb_from_nothing=4200
 phase_count=${#headings[@]}
