@@ -10,6 +10,9 @@
 # KUROMINE_WIN_QT, from build-win-qt/, or built once); and builds and tests the page for the
 # browser (scripts/web.sh).
 # Ends with one line of what ran; at the first failure, says what failed and in which phase.
+# KUROMINE_TEST_TIME_SCALE (default 1) multiplies every time limit of the tests that drive a real
+# program (windows, X, Wine, AT-SPI, Chromium): they wait for what they expect to see, so a limit
+# only counts when something fails; on a machine slower than the limits allow, set it to 2 or 3.
 set -euo pipefail
 # shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
