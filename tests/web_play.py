@@ -220,8 +220,11 @@ class KeyPlayer:
         page.wait(lambda: page.focus() == "Form1-Edit1", "the keys do not lead to the first box")
         for digit in guess:
             page.keys(digit, Keys.ARROW_RIGHT)
-        check(page.values() == guess, f"the boxes hold {page.values()}, not {guess}")
-        check(page.focus() == "Form1-Button1", "Right from the fourth box is not Lock On!")
+        # The keys are sent; on a busy machine the page may show their effect a moment later
+        # than a script run right after them reads it.
+        page.wait(lambda: page.values() == guess and page.focus() == "Form1-Button1",
+                  f"the boxes hold {page.values()}, not {guess}, or Right from the fourth box "
+                  "is not Lock On!")
         rows = page.rows()
         page.keys(Keys.SPACE)
         page.wait(lambda: page.box(), f"no answer box for {guess}")
