@@ -234,10 +234,14 @@ class KeyPlayer:
         if before_closing:
             before_closing(box["text"])
         page.keys(next(self.closing))
-        # Closed: the focus back on Lock On! (or on Restart! after a win), or the error report.
-        page.wait(lambda: (page.box() or {}).get("error") or (
-            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")),
-            "the answer box stays open, or the focus did not come back")
+        # Closed: the focus back on Lock On! (or on Restart! after a win) and the guess's row
+        # drawn, which the handler does once the box's close has reached it; or the error report.
+        def closed():
+            filled = [row for row in page.rows() if row[0]]
+            return page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2") \
+                and filled and filled[-1][0] == guess
+        page.wait(lambda: (page.box() or {}).get("error") or closed(),
+                  "the answer box stays open, the focus did not come back or no row was drawn")
         return box["text"]
 
 
@@ -374,7 +378,8 @@ def check_keys(page):
     page.keys(Keys.ESCAPE)
     page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
               "after the box the focus is not back on Lock On!")
-    check(page.rows()[0][0] == "1234", f"the first row is {page.rows()[0]}")
+    # The row is drawn by the handler once the box's close has reached it.
+    page.wait(lambda: page.rows()[0][0] == "1234", "the first row is not 1234 after its box")
     # Restart is not on yet; a duplicate counts nothing.
     page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
     check(page.values() == "1231", "the fourth box did not take 1")
