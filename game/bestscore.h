@@ -16,14 +16,15 @@ public:
     // The stored value, or kNoBestScore; never fails.
     [[nodiscard]] int ReadBestScore() const;
 
-    // Reads the stored value into bestScore() and writes `score` only if it is lower.
-    // Throws PlatformError "<file> に書き込めません" when that write fails.
+    // Reads the stored value into bestScore() and writes `score` only if it is lower, reading
+    // and deciding again under the lock that all copies of the program share (FileLock).
+    // Throws PlatformError "<file> に書き込めません" when that write or the lock fails.
     void RecordWin(int score);
 
     // Writes kNoBestScore whatever is stored; throws as RecordWin.
     void ClearBestScore();
 
-    // The value read by the last RecordWin.
+    // The value read by the last RecordWin (under the lock when it came to a write).
     int bestScore() const { return BestScore; }
 
 private:

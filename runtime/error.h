@@ -31,4 +31,10 @@ inline constexpr char kUnexpectedFailure[] = "予期しないエラーが発生�
 // does.
 [[nodiscard]] std::string errorReportText(const std::string &message);
 
+// The failure of a settings file that cannot be written, with the file's full path.
+inline PlatformError notWritable(const std::string &fileName)
+{
+    return PlatformError(fileName + " に書き込めません");
+}
+
 } // namespace kuromine

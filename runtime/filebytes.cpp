@@ -1,9 +1,16 @@
 #include "runtime/filebytes.h"
 
+#include "runtime/error.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <chrono>
+#include <thread>
 
 namespace kuromine {
 
@@ -39,5 +46,42 @@ bool ReplaceFileBytes(const std::string &fileName, const std::string &content)
     return file.open(QIODevice::WriteOnly) && file.write(content.data(), size) == size &&
            file.flush() && file.commit();
 }
+
+struct FileLock::Held {
+    explicit Held(const QString &path) : file(path) {}
+    QLockFile file;
+};
+
+// An operation holds the lock for milliseconds: one older than kStaleMs belongs to a copy that
+// hangs or has gone (QLockFile also sees at once that the copy which made it is no longer
+// running), and the wait outlasts that age, so any lock left behind is taken over within it.
+namespace {
+constexpr int kStaleMs = 10000;
+constexpr int kWaitMs = 15000;
+} // namespace
+
+FileLock::FileLock(const std::string &fileName)
+{
+    const QString path = QString::fromStdString(fileName);
+    // A player's data folder may not be there yet: the lock is made before the file's write.
+    // One that cannot be made (under a regular file) is a refused write, said before QLockFile
+    // would warn of the missing folder.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw notWritable(fileName);
+    auto held = std::make_unique<Held>(path + ".lock");
+    held->file.setStaleLockTime(kStaleMs);
+    // Asked again every few milliseconds: QLockFile's own wait sleeps 100 ms and more at a time,
+    // where the other copy holds the lock for about one millisecond.
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!held->file.tryLock(0)) {
+        if (held->file.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            throw notWritable(fileName);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_held = std::move(held);
+}
+
+// QLockFile's destructor removes the lock file.
+FileLock::~FileLock() = default;
 
 } // namespace kuromine

@@ -61,7 +61,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
         if (ReplaceFileBytes(m_fileName, ini::withValue(old, section, key, IntToStr(value))))
             return;
     }
-    throw PlatformError(m_fileName + " に書き込めません");
+    throw notWritable(m_fileName);
 }
 
 } // namespace kuromine

@@ -51,6 +51,13 @@ FileState ReadFileBytes(const std::string &, std::string &content)
     return FileState::Read;
 }
 
+// The page reads, decides and writes within one storage transaction: one copy at a time already.
+struct FileLock::Held {};
+
+FileLock::FileLock(const std::string &) {}
+
+FileLock::~FileLock() = default;
+
 bool ReplaceFileBytes(const std::string &, const std::string &content)
 {
     PageFile &file = pageFile();

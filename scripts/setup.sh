@@ -6,11 +6,13 @@
 #                                   strict script stops (tools/failures.sh; every entry
 #                                   script sets it)
 #   missing_packages <package...>   those not installed (npm: where no npm is on PATH)
+#   install_size <package...>       the MB they take installed, with what they pull in
 #   install_packages <package...>   installs those missing (with sudo when not root), saying
 #                                   which and showing that it moves; silent when none is
-#   step <heading> / step_done      a heading, then the time since it
+#   step <heading> / step_done      a heading, then what it was and the time since it
 #   workflow <preset>               cmake --workflow --preset <preset> (CMakePresets.json),
-#                                   its progress as it comes; its whole output when it fails
+#                                   its progress as it comes; when it fails, the failed step's
+#                                   output (of a test step, the failed tests' alone) at the end
 #   progress <percent step>         a build's progress lines, as they come
 #   duration <seconds>              "42 s" or "3 min 5 s"
 #   check_format / check_shell      the C++ layout (clang-format), the shell (shellcheck)
@@ -65,18 +67,20 @@ WIN_PACKAGES=(
 
 # Building Qt for Windows from Debian's source (scripts/build-win-qt.sh), where none is given or
 # cached: measured on 2 cores, from an idle machine to one shared with other work.
-WIN_QT_BUILD_TIME="22 to 50 minutes"
+WIN_QT_BUILD_MIN=22 WIN_QT_BUILD_MAX=50
+WIN_QT_BUILD_TIME="$WIN_QT_BUILD_MIN to $WIN_QT_BUILD_MAX minutes"
 
 # The Windows installer (scripts/windows.sh): wixl builds it, msitools writes its texts and
 # reads it back, icoutils reads the icons (the program's and the installed shortcut's).
 INSTALLER_PACKAGES=(wixl msitools icoutils)
 
 # The Debian package and the licences (scripts/debian.sh): the package's build tools, lintian,
-# reuse, and what its test uses to play the unpacked program: a private X server, keys and the
-# clipboard, screenshots, a session bus with the accessibility registry and its Python client.
+# reuse, and what its test uses to play the unpacked program: a private X server, keys, a window's
+# attributes (xwininfo) and the clipboard, screenshots, a session bus with the accessibility
+# registry and its Python client.
 DEBIAN_PACKAGES=(
     debhelper dpkg-dev lintian reuse
-    xvfb xdotool xclip imagemagick dbus at-spi2-core python3-pyatspi
+    xvfb xdotool x11-utils xclip imagemagick dbus at-spi2-core python3-pyatspi
 )
 
 # The browser build (scripts/web.sh): Debian's emscripten with acorn for its optimizer (and Node.js
@@ -104,6 +108,17 @@ missing_packages() {
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             printf '%s\n' "$pkg"
     done | sort -u
+}
+
+# install_size <package...>: how many MB those packages and what they pull in take once
+# installed, as apt reckons it; nothing when apt cannot tell (its lists not fetched yet).
+install_size() {
+    local new
+    mapfile -t new < <(apt-get -s -qq install --no-install-recommends "$@" 2>/dev/null |
+        awk '/^Inst / { print $2 }')
+    [ ${#new[@]} -gt 0 ] || return 0
+    apt-cache show --no-all-versions "${new[@]}" 2>/dev/null |
+        awk '/^Installed-Size:/ { kb += $2 } END { printf "%d\n", kb / 1024 }'
 }
 
 # install_packages <package...>: installs those not yet installed, with sudo when not root,
@@ -166,13 +181,17 @@ apt_progress() {
     done
 }
 
-# step <heading>: prints "== heading" and starts its clock; step_done prints the time since.
+# step <heading>: prints "== heading" and starts its clock; step_done prints the time since,
+# with what was done: the heading up to its first comma or parenthesis.
 step() {
     STEP_BEGUN=$SECONDS
+    STEP_HEADING="$*"
     echo "== $*"
 }
 step_done() {
-    echo "   done in $(duration $((SECONDS - STEP_BEGUN)))"
+    local what=${STEP_HEADING%%,*}
+    what=${what%% (*}
+    echo "   $what: done in $(duration $((SECONDS - STEP_BEGUN)))"
 }
 
 # duration <seconds>: "42 s" or "3 min 5 s".
@@ -257,15 +276,26 @@ progress() {
 }
 
 # workflow <preset>: cmake --workflow --preset <preset>, its progress as it comes; when a step
-# fails, that step's whole output. Sets WORKFLOW_TESTS to the number of tests that passed.
+# fails, that step's output. Of a test step, whose lines were shown as they came, only the output
+# of each test that failed and CTest's list of them: the failure is told once, at the end. Sets
+# WORKFLOW_TESTS to the number of tests that passed.
 workflow() {
     local preset=$1 log
     log=$(mktemp)
     if cmake --workflow --preset "$preset" 2>&1 | tee "$log" | progress 10
         [ "${PIPESTATUS[0]}" -ne 0 ]; then
-        # The failed step's output: from the last step heading on.
-        awk '/^Executing workflow step / { n = NR } { line[NR] = $0 }
-             END { for (i = n; i <= NR; i++) print line[i] }' "$log" >&2
+        awk '/^Executing workflow step / { n = NR; testing = / test preset / } { line[NR] = $0 }
+             END {
+                 for (i = n; i <= NR; i++) {
+                     if (!testing) { print line[i]; continue }
+                     # A test line starts a block, shown when the test did not pass.
+                     if (line[i] ~ /^ *[0-9]+\/[0-9]+ Test +#/) shown = line[i] !~ / Passed /
+                     else if (line[i] ~ /^ +Start +[0-9]+: /) continue
+                     else if (line[i] ~ /tests passed, [0-9]+ tests failed/) shown = 0
+                     else if (line[i] ~ /^The following tests FAILED:/) shown = 1
+                     if (shown) print line[i]
+                 }
+             }' "$log" >&2
         rm -f "$log"
         echo "cmake --workflow --preset $preset failed, in the step above." >&2
         exit 1

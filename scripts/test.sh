@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite, in phases, each under a numbered heading with its time. First it says
 # what it will do and change: the Debian packages it installs (those missing), whether it builds
-# Qt for Windows from source and the deb-src entries that needs, and about how long each phase
-# takes. Then: installs the packages; checks the C++ layout (clang-format) and the scripts
+# Qt for Windows from source and the deb-src entries that needs, about how long each phase takes
+# and all of them, the disk space it takes and what it downloads besides apt (npm). Then: installs the packages; checks the C++ layout (clang-format) and the scripts
 # (shellcheck); builds and tests build/ and, under the sanitizers, build-asan/ (CMake's workflow
 # presets native and asan); fuzzes each target for FUZZ_SECONDS (default 30; scripts/fuzz.sh);
 # checks the licences and builds and tests the Debian package (scripts/debian.sh); builds and
@@ -10,6 +10,9 @@
 # KUROMINE_WIN_QT, from build-win-qt/, or built once); and builds and tests the page for the
 # browser (scripts/web.sh).
 # Ends with one line of what ran; at the first failure, says what failed and in which phase.
+# KUROMINE_TEST_TIME_SCALE (default 1) multiplies every time limit of the tests that drive a real
+# program (windows, X, Wine, AT-SPI, Chromium): they wait for what they expect to see, so a limit
+# only counts when something fails; on a machine slower than the limits allow, set it to 2 or 3.
 set -euo pipefail
 # shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -34,21 +37,48 @@ mapfile -t missing < <(missing_packages "${all_packages[@]}")
 build_qt=0
 qt_at_hand KUROMINE_WIN_QT "$ROOT/build-win-qt" || build_qt=1
 
-# The phases: a heading each, and how long it takes from scratch on 2 cores (measured 2026-12 in
-# new Debian 12 roots and clean clones, from an idle machine to one running two other builds).
+# The phases: a heading each, and how long it takes from scratch on 2 cores in minutes, least
+# and most (measured 2026-12 in new Debian 12 roots and clean clones, from an idle machine to
+# one running two other builds).
 headings=() costs=()
-phase_plan() { headings+=("$1"); costs+=("$2"); }
-[ ${#missing[@]} -gt 0 ] && phase_plan "Installing the Debian packages" "2 to 6 min from nothing"
-phase_plan "The C++ layout and the scripts (clang-format, shellcheck)" "under 30 s"
-phase_plan "The game and its tests in build/" "2 to 5 min"
-phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" "3 to 8 min"
-phase_plan "Fuzzing, $fuzz_seconds s per target, in build-fuzz/" "about $((fuzz_seconds / 30 + 1)) min"
-phase_plan "The licences and the Debian package" "about 2 min"
-windows_cost="6 to 11 min"
-[ "$build_qt" -eq 1 ] && windows_cost+=", and first $WIN_QT_BUILD_TIME to build Qt for Windows"
-phase_plan "The Windows program, its tests under Wine, its ZIP and installer" "$windows_cost"
-phase_plan "The page for the browser: checks, build, ZIP, Node, Chromium, Firefox, WebKitGTK" \
-    "3 to 6 min"
+least=0 most=0
+phase_plan() {
+    headings+=("$1")
+    least=$((least + $2)) most=$((most + $3))
+    if [ "$3" -eq 0 ]; then
+        costs+=("under 1 min${4:+, $4}")
+    elif [ "$2" -eq "$3" ]; then
+        costs+=("about $2 min${4:+, $4}")
+    else
+        costs+=("$2 to $3 min${4:+, $4}")
+    fi
+}
+[ ${#missing[@]} -gt 0 ] && phase_plan "Installing the Debian packages" 2 6 "from nothing"
+phase_plan "The C++ layout and the scripts (clang-format, shellcheck)" 0 0
+phase_plan "The game and its tests in build/" 2 5
+phase_plan "The game and its tests under the sanitizers in build-asan/ (clang)" 3 8
+fuzz_minutes=$((fuzz_seconds / 30 + 1))
+phase_plan "Fuzzing, $fuzz_seconds s per target, in build-fuzz/" "$fuzz_minutes" "$fuzz_minutes"
+phase_plan "The licences and the Debian package" 2 2
+if [ "$build_qt" -eq 1 ]; then
+    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" \
+        $((6 + WIN_QT_BUILD_MIN)) $((11 + WIN_QT_BUILD_MAX)) \
+        "of which $WIN_QT_BUILD_MIN to $WIN_QT_BUILD_MAX building Qt for Windows first"
+else
+    phase_plan "The Windows program, its tests under Wine, its ZIP and installer" 6 11
+fi
+phase_plan "The page for the browser: checks, build, ZIP, Node, Chromium, Firefox, WebKitGTK" 3 6
+
+# What it takes on disk, in MB (2026-12): the build folders as a whole run leaves them (build/
+# 832, build-asan/ 790, build-win/ 733 with its Wine prefix, the others under 100 together);
+# Qt for Windows built from source, at its peak (its source and build are removed after; the
+# rest of the 8.9 GB a run from nothing grew a new root by) or the prebuilt archive unpacked
+# (74); npm's download (its cache's content) and web/node_modules/; and the Debian packages
+# from nothing (their installed size, as dpkg gives it, with what they pull in).
+build_folders_mb=2500
+qt_built_mb=1500 qt_unpacked_mb=80
+npm_download_mb=34 npm_installed_mb=40
+packages_mb_from_nothing=4800
 phase_count=${#headings[@]}
 phase_number=0
 
@@ -94,6 +124,45 @@ echo "   The phases, and about how long each takes on 2 cores:"
 for ((i = 0; i < phase_count; i++)); do
     printf '   %2d  %-72s %s\n' $((i + 1)) "${headings[i]}" "${costs[i]}"
 done
+echo "   In all: $least to $most min from scratch (less where builds are there already)."
+
+# The disk it takes: the packages apt will install (apt's own figure when its lists are there,
+# else what they took from nothing), the build folders, Qt for Windows, the page's checkers.
+disk=() disk_mb=0
+if [ ${#missing[@]} -gt 0 ]; then
+    packages_mb=$(install_size "${missing[@]}")
+    if [ -n "$packages_mb" ]; then
+        disk+=("$packages_mb MB of Debian packages (apt's figure)")
+    else
+        packages_mb=$packages_mb_from_nothing
+        disk+=("about $packages_mb MB of Debian packages (from nothing)")
+    fi
+    disk_mb=$((disk_mb + packages_mb))
+fi
+disk+=("about $build_folders_mb MB of build folders (build*/ here; build/ and build-asan/ about 800 MB each)")
+disk_mb=$((disk_mb + build_folders_mb))
+if [ "$build_qt" -eq 1 ]; then
+    disk+=("about $qt_built_mb MB building Qt for Windows in build-win-qt/")
+    disk_mb=$((disk_mb + qt_built_mb))
+elif [ -n "${KUROMINE_WIN_QT:-}" ] && [ -f "$KUROMINE_WIN_QT" ] &&
+    [ -z "$(ready_qt "$ROOT/build-win-qt")" ]; then
+    disk+=("about $qt_unpacked_mb MB unpacking Qt for Windows into build-win-qt/")
+    disk_mb=$((disk_mb + qt_unpacked_mb))
+fi
+npm_fetch=0
+cmp -s "$ROOT/web/package-lock.json" "$ROOT/web/node_modules/.installed-lock.json" || npm_fetch=1
+if [ "$npm_fetch" -eq 1 ]; then
+    disk+=("$npm_installed_mb MB of the page's checkers in web/node_modules/")
+    disk_mb=$((disk_mb + npm_installed_mb))
+fi
+echo "   Disk: about $(awk -v mb="$disk_mb" 'BEGIN { printf "%.1f", mb / 1024 }') GB at most:"
+printf '     %s\n' "${disk[@]}"
+if [ "$npm_fetch" -eq 1 ]; then
+    echo "   Downloads besides apt's: npm fetches the page's checkers (web/package-lock.json:"
+    echo "     TypeScript, ESLint, axe-core and what they need), about $npm_download_mb MB."
+else
+    echo "   Downloads besides apt's: none (the page's checkers from npm are installed already)."
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     phase

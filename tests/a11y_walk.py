@@ -43,22 +43,66 @@ def wait_for(what, probe):
     return waiting.wait_for(what, probe, timeout=15, pause=pump)
 
 
+# A window that closes takes its objects with it, and the bus may still list one for a moment
+# after: asking a vanished object anything raises GLib.Error ("No such object path"). Such an
+# object counts as gone, wherever the walk meets it.
+
+def ask(default, question):
+    """question(), or `default` when the object it asks about has gone."""
+    try:
+        return question()
+    except GLib.Error:
+        return default
+
+
+def children(parent):
+    """The children of `parent` that are still there."""
+    found = []
+    for index in range(ask(0, lambda: parent.childCount)):
+        child = ask(None, lambda: parent.getChildAtIndex(index))
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def role(accessible):
+    return ask(None, accessible.getRoleName)
+
+
+def name(accessible):
+    return ask(None, lambda: accessible.name)
+
+
+def find_all(root, predicate):
+    """Every descendant of `root` still there for which predicate() holds, depth first."""
+    found = []
+    for child in children(root):
+        if ask(False, lambda: predicate(child)):
+            found.append(child)
+        found.extend(find_all(child, predicate))
+    return found
+
+
+def find(root, predicate):
+    return next(iter(find_all(root, predicate)), None)
+
+
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "kuromine":
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if name(app) == "kuromine":
             return app
     return None
 
 
-def named(root, role, name):
-    found = pyatspi.findDescendant(root, lambda a: a.getRoleName() == role and a.name == name)
+def named(root, role_name, wanted):
+    found = find(root, lambda a: a.getRoleName() == role_name and a.name == wanted)
     if found is None:
-        fail(f"no {role} named {name!r}")
+        fail(f"no {role_name} named {wanted!r}")
     return found
 
 
 def alerts(app):
-    return [w for w in app if w is not None and w.getRoleName() == "alert"]
+    return [w for w in children(app) if role(w) == "alert"]
 
 
 def on_screen_captions(layout):
@@ -77,18 +121,18 @@ def on_screen_captions(layout):
 
 def heard(accessible):
     """All a screen reader can say of an object: its name, its description and its text."""
-    said = [accessible.name or "", accessible.description or ""]
+    said = [name(accessible) or "", ask(None, lambda: accessible.description) or ""]
     try:
         said.append(accessible.queryText().getText(0, -1))
-    except NotImplementedError:
+    except (NotImplementedError, GLib.Error):
         pass
     return [s for s in said if s]
 
 
 def visible_controls(window):
     roles = ("label", "push button", "text", "table cell")
-    return pyatspi.findAllDescendants(window, lambda a: a.getRoleName() in roles and
-                                      a.getState().contains(pyatspi.STATE_SHOWING))
+    return find_all(window, lambda a: a.getRoleName() in roles and
+                    a.getState().contains(pyatspi.STATE_SHOWING))
 
 
 def check_heard(window, title, texts):
@@ -100,9 +144,9 @@ def check_heard(window, title, texts):
         if text not in everything:
             fail(f"{title}: {text!r} is on screen but not heard; heard: {everything}")
     for control in controls:
-        shows_text = control.getRoleName() != "table cell" or control.name
+        shows_text = role(control) != "table cell" or name(control)
         if shows_text and not heard(control):
-            fail(f"{title}: a {control.getRoleName()} says nothing")
+            fail(f"{title}: a {role(control)} says nothing")
     print(f"{title}: all {len(texts)} texts on screen are heard")
 
 
@@ -137,7 +181,7 @@ def main(program, display, layouts):
 def walk(announced, program, layouts):
     app = wait_for("the game on the accessibility bus", application)
     frame = wait_for("the main window", lambda: next(
-        (w for w in app if w is not None and w.getRoleName() == "frame" and w.name == "クロミネ"), None))
+        (w for w in children(app) if role(w) == "frame" and name(w) == "クロミネ"), None))
 
     boxes = [named(frame, "text", f"{n} つ目の数字") for n in range(1, 5)]
     lock_on = named(frame, "push button", "Lock On!")
@@ -155,7 +199,7 @@ def walk(announced, program, layouts):
 
     box = wait_for("the message box", lambda: (alerts(app) or [None])[0])
     wait_for("the message box to be announced", lambda: announced)
-    texts = [c.name for c in box if c is not None and c.getRoleName() == "label" and c.name]
+    texts = [name(c) for c in children(box) if role(c) == "label" and name(c)]
     message = texts[0] if texts else ""
     counted = re.fullmatch(r"(\d)Hit!(\d)Graze!", message)
     if not counted and message != "Bingo!":
@@ -188,11 +232,11 @@ def walk(announced, program, layouts):
         texts = dynamic.get(layout, [])
         title, captions = on_screen_captions(os.path.join(layouts, layout))
         window = frame if layout == "mainform.ui" else wait_for(f"the window {title}", lambda: next(
-            (w for w in app if w is not None and w.name == title and
-             w.getState().contains(pyatspi.STATE_SHOWING)), None))
+            (w for w in children(app) if name(w) == title and
+             ask(False, lambda: w.getState().contains(pyatspi.STATE_SHOWING))), None))
         check_heard(window, title, captions + [t for t in texts if t])
 
-    number = pyatspi.findDescendant(app, lambda a: a.description == "ハイスコアの回数")
+    number = find(app, lambda a: a.description == "ハイスコアの回数")
     if number is None or number.name != score:
         fail(f"the high score is read as {number and number.name!r}; {score} is stored")
     print(f"the high score window reads {score}, the score stored")

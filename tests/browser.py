@@ -37,6 +37,8 @@ from selenium.webdriver.remote.command import Command
 from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
 from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
+from waiting import limit
+
 
 class Server:
     """python3 -m http.server on a free port of 127.0.0.1."""
@@ -78,7 +80,8 @@ def end_group(process):
 
 
 def wait_until(condition, seconds, what):
-    end = time.monotonic() + seconds
+    """The first true value of condition(); after `seconds` (scaled, waiting.limit) it fails."""
+    end = time.monotonic() + limit(seconds)
     while not (found := condition()):
         if time.monotonic() > end:
             raise RuntimeError(f"{what} after {seconds} s")
@@ -221,7 +224,7 @@ class MarionetteLink:
                  "WebDriver:SetWindowRect"}
 
     def __init__(self, port):
-        self.socket = socket.create_connection(("127.0.0.1", port), timeout=330)
+        self.socket = socket.create_connection(("127.0.0.1", port), timeout=limit(330))
         self.stream = self.socket.makefile("rb")
         self.last = 0
         hello = self.receive()

@@ -13,12 +13,17 @@ A message box is read in one of two ways:
   won (its exit code must be 0), and ends it by its PID if anything fails.
 
 Prints one line per guess ("1234: 0Hit!1Graze!"), then "box: <text>" for any box that follows
-Bingo!, then "guesses <n>".
+Bingo!, then "guesses <n>". Then it closes the game through its menu (メニュー(&M) → 終了(&X)).
+
+Every wait is for something to be seen, within the limits of waiting.py
+(KUROMINE_TEST_TIME_SCALE).
 
 Usage, with DISPLAY set:
   play.py <main window id>                           Windows' boxes, read off the clipboard
   play.py --start <program> [<screenshot.png>]       Linux, with a session bus; the screenshot
                                                      is of the main window before the first guess
+  play.py --quit <main window id>                    closes the game through its menu
+  play.py --screenshot <main window id> <file.png>   the window's picture once it is drawn
 """
 
 import os
@@ -28,7 +33,7 @@ import sys
 import time
 
 import solver
-from waiting import wait_for
+from waiting import limit, wait_for
 
 TITLE = "クロミネ"
 
@@ -47,6 +52,62 @@ def boxes(main):
     return [w for w in top_level_windows() if w != main]
 
 
+def shown_windows():
+    """Every top-level window shown, titled or not: a menu's popup among them."""
+    return set(subprocess.run(["xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--name",
+                               ""], capture_output=True, text=True).stdout.split())
+
+
+def is_popup(window):
+    """Whether the window bypasses the window manager, as a menu's popup does (on X and under
+    Wine alike); a message box does not, even before its title is set."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "Override Redirect State: yes" in info
+
+
+def open_menu(main):
+    """Presses Alt+M in the main window: "menu" once the menu's popup shows, or "box" when a
+    message box shows instead. A box on its way when the key is pressed is modal: the key goes
+    to it or nowhere, so a menu that opens says no box was coming."""
+    before = shown_windows()
+    run("xdotool", "windowfocus", "--sync", main, "key", "alt+m")
+
+    def opened():
+        if boxes(main):
+            return "box"
+        return "menu" if any(is_popup(w) for w in shown_windows() - before) else None
+    return wait_for("the menu or a message box after Alt+M", opened)
+
+
+def quit_through_menu(main):
+    """メニュー(&M) → 終了(&X); a box in the way is read and closed first."""
+    while open_menu(main) == "box":
+        print(f"box: {read_box(main, None)}", flush=True)
+    run("xdotool", "key", "x")
+
+
+def pixels(window):
+    """The window's picture as (width, height, RGB bytes), from ImageMagick's PPM."""
+    ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                         capture_output=True, timeout=limit(30)).stdout
+    fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    if not fields:
+        return 0, 0, b""
+    return int(fields[1]), int(fields[2]), ppm[fields.end():]
+
+
+def screenshot(window, path):
+    """The window's picture, taken once it is drawn: a window just mapped may still be blank.
+    Drawn is the green ground over a third of it and the yellow of the digit boxes."""
+    def drawn():
+        width, height, rgb = pixels(window)
+        colours = list(zip(rgb[0::3], rgb[1::3], rgb[2::3]))
+        return (width * height > 0 and colours.count((0, 128, 0)) * 3 > width * height and
+                colours.count((255, 255, 0)) > 400)
+    wait_for("the window to be drawn", drawn, pause=lambda: time.sleep(0.2))
+    run("import", "-window", window, path)
+
+
 def clipboard():
     """The clipboard's text; None while its owner does not answer (it is changing hands)."""
     try:
@@ -63,7 +124,8 @@ def copied_text(box):
     def copy():
         # Pressed again after a second: a key can go astray while the box takes the focus.
         run("xdotool", "windowfocus", "--sync", box, "key", "ctrl+c")
-        for _ in range(10):
+        end = time.monotonic() + limit(1)
+        while time.monotonic() < end:
             text = clipboard()
             if text not in (None, "-"):
                 return text
@@ -83,6 +145,7 @@ class Accessible:
         import pyatspi
         from gi.repository import GLib
         self.pyatspi = pyatspi
+        self.gone = GLib.Error  # what asking an object raises once its window has closed
         self.context = GLib.MainContext.default()
 
     def pump(self):
@@ -92,20 +155,26 @@ class Accessible:
 
     def application(self):
         for app in self.pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "kuromine":
-                return app
+            try:
+                if app is not None and app.name == "kuromine":
+                    return app
+            except self.gone:
+                pass  # another program that has just left the bus
         return None
 
     def box_text(self):
         """The text of the message box on screen: the first label of its alert."""
         def text():
-            app = self.application()
-            for window in app or []:
-                if window is not None and window.getRoleName() == "alert":
-                    labels = [c.name for c in window if c is not None and
-                              c.getRoleName() == "label" and c.name]
-                    if labels:
-                        return labels[0]
+            try:
+                app = self.application()
+                for window in app or []:
+                    if window is not None and window.getRoleName() == "alert":
+                        labels = [c.name for c in window if c is not None and
+                                  c.getRoleName() == "label" and c.name]
+                        if labels:
+                            return labels[0]
+            except self.gone:
+                pass  # a window that closed while it was read: look again
             return None
         return wait_for("the box's text from the accessibility interface", text, pause=self.pump)
 
@@ -138,14 +207,14 @@ def play(window, accessible=None):
         guesses, _ = solver.play_to_win(lock_on)
     except solver.Unsolved as unsolved:
         sys.exit(f"FAIL: {unsolved}")
-    # A refused write of the score follows Bingo! at once.
-    time.sleep(1)
-    while boxes(window):
+    # A refused write of the score follows Bingo! at once, before the menu can open.
+    while open_menu(window) == "box":
         print(f"box: {read_box(window, accessible)}", flush=True)
     print(f"guesses {guesses}", flush=True)
+    run("xdotool", "key", "x")  # 終了(&X) in the open menu
 
 
-def start_and_play(program, screenshot):
+def start_and_play(program, picture):
     accessible = Accessible()
     game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
@@ -159,15 +228,13 @@ def start_and_play(program, screenshot):
         window = wait_for(f"the window {TITLE} of {program}", shown)
         wait_for("the game on the accessibility bus", accessible.application,
                  pause=accessible.pump)
-        if screenshot:
-            time.sleep(1)  # the first frame
-            run("import", "-window", window, screenshot)
+        if picture:
+            screenshot(window, picture)
         play(window, accessible)
-        # メニュー(&M) → 終了(&X)
-        run("xdotool", "windowfocus", "--sync", window, "key", "alt+m")
-        time.sleep(0.5)
-        run("xdotool", "key", "x")
-        status = game.wait(timeout=20)
+        try:
+            status = game.wait(timeout=limit(20))
+        except subprocess.TimeoutExpired:
+            sys.exit("FAIL: the game still runs after 終了")
         if status != 0:
             sys.exit(f"FAIL: the game ended with {status} after 終了")
         print("closed through its menu, exit code 0", flush=True)
@@ -180,5 +247,9 @@ def start_and_play(program, screenshot):
 if __name__ == "__main__":
     if sys.argv[1] == "--start":
         start_and_play(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)
+    elif sys.argv[1] == "--quit":
+        quit_through_menu(sys.argv[2])
+    elif sys.argv[1] == "--screenshot":
+        screenshot(sys.argv[2], sys.argv[3])
     else:
         play(sys.argv[1])

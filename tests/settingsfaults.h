@@ -3,6 +3,8 @@
 // What the settings-file fault suites share: a player's file with other lines to keep, and the
 // probe program (settingsprobe) run as a process of its own.
 
+#include "timelimits.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -49,8 +51,8 @@ struct Probe {
             process.start(program, arguments);
         else
             process.start(launcher.first(), launcher.mid(1) + QStringList{program} + arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
+        if (!process.waitForFinished(timeLimitMs(60000)) ||
+            process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             return {"probe failed: " + process.errorString() + " " +
                     QString::fromUtf8(process.readAllStandardOutput() +
                                       process.readAllStandardError())};

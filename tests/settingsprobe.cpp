@@ -13,14 +13,23 @@
 //       rounds of a clear and a win (scores first .. first + 96, in turn), as a player who keeps
 //       winning and clearing; "last N": the value this copy wrote last; "refused K": how many
 //       writes were refused, then the last refusal as "error: <message>"
+//   settingsprobe duel <file> <score>
+//       "ready", then a win of <score> for each line read from its input, each answered by
+//       "ok" or "error: <message>", until the input ends: two of them, woken by the same
+//       caller, win at the same instant
+//   settingsprobe crash <file>
+//       takes the settings file's lock and ends at once, as a copy that crashes there: the
+//       lock file stays behind
 
 #include "game/bestscore.h"
 #include "runtime/error.h"
+#include "runtime/filebytes.h"
 #include "runtime/programpath.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace kuromine;
@@ -38,7 +47,8 @@ BestScoreStore storeFor(const QStringList &args, int fileArg)
 int usage()
 {
     std::fputs("usage: settingsprobe [--place=beside|per-user] path | read [file] | "
-               "win <score> [file] | clear [file] | race <file> <rounds> <first score>\n",
+               "win <score> [file] | clear [file] | race <file> <rounds> <first score> | "
+               "duel <file> <score> | crash <file>\n",
                stderr);
     return 2;
 }
@@ -107,6 +117,25 @@ int main(int argc, char *argv[])
             std::printf("last %d\nrefused %d\n", last, refusals);
             if (refusals > 0)
                 std::printf("error: %s\n", refusal.c_str());
+        } else if (command == "duel" && args.size() == 4) {
+            BestScoreStore store(args[2].toStdString());
+            const int score = args[3].toInt();
+            std::printf("ready\n");
+            std::fflush(stdout);
+            char line[64];
+            while (std::fgets(line, sizeof line, stdin)) {
+                try {
+                    store.RecordWin(score);
+                    std::printf("ok\n");
+                } catch (const PlatformError &error) {
+                    std::printf("error: %s\n", error.message().c_str());
+                }
+                std::fflush(stdout);
+            }
+        } else if (command == "crash" && args.size() == 3) {
+            const FileLock lock(args[2].toStdString());
+            std::fflush(stdout);
+            std::_Exit(0); // no destructor runs: the lock is never given back
         } else {
             return usage();
         }

@@ -48,7 +48,7 @@ void TestHelpDesk::frameAndLook()
     QVERIFY(ok->isDefault());
 
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, windowTimeoutMs()));
     // The picture is the program icon: green 数 on a clear ground.
     const QImage picture = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), QSize(32, 32));
@@ -111,7 +111,7 @@ void TestHelpDesk::okHides()
 
     TAboutBox box;
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, windowTimeoutMs()));
     if (byKey)
         QTest::keyClick(&box, Qt::Key_Return);
     else

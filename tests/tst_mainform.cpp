@@ -366,7 +366,7 @@ void TestMainForm::resizing()
     const QSize designed = game.form.size();
     QCOMPARE(game.form.minimumSize(), designed); // no smaller size can hide a control
     game.form.resize(designed + QSize(200, 150));
-    QTRY_COMPARE(game.form.size(), designed + QSize(200, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(game.form.size(), designed + QSize(200, 150), windowTimeoutMs());
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), before[i]);
 

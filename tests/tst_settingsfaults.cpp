@@ -38,6 +38,8 @@ private slots:
     void japaneseProgramFolder_data();
     void japaneseProgramFolder();
     void twoCopiesWinAtOnce();
+    void betterScoreSurvives();
+    void lockLeftByACrash();
 };
 
 void TestSettingsFaults::settingsPlace_data()
@@ -86,6 +88,8 @@ void TestSettingsFaults::settingsPlace()
         inProgramFolder << "kuromine.ini";
     QCOMPARE(entries(base.filePath("game")), inProgramFolder);
     QCOMPARE(QFileInfo::exists(data), place == "per-user" && !dataRefused);
+    if (place == "per-user" && !refusal) // nor the lock beside it
+        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QFileInfo(path).fileName()});
 }
 
 void TestSettingsFaults::japaneseProgramFolder_data()
@@ -211,6 +215,105 @@ void TestSettingsFaults::twoCopiesWinAtOnce()
     QVERIFY(whole(after));
     const QString value = "last " + QString::fromLatin1(valueIn(after));
     QVERIFY2(value == outFirst.value(0) || value == outSecond.value(0), qPrintable(value));
+    QCOMPARE(entries(dir.path()), QStringList{"kuromine.ini"});
+}
+
+namespace {
+
+// The next line a probe writes, without its line break; empty when none comes in time.
+QByteArray nextLine(QProcess &probe)
+{
+    QDeadlineTimer deadline(timeLimitMs(60000));
+    while (!probe.canReadLine() && probe.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return probe.readLine().trimmed();
+}
+
+} // namespace
+
+// Two copies win at the same instant from a file that holds no score, one in 3 guesses and one
+// in 7, round after round, each in turn woken first: the file always ends with 3, and every
+// other byte of it is as it was. Each reads the file and decides before it writes; without one
+// lock that all copies share, the copy with 7 could write over a 3 the other wrote after that
+// read.
+void TestSettingsFaults::betterScoreSurvives()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kuromine.ini");
+    const QByteArray head = kOtherLines + "[Best]\r\nScore=";
+    const QByteArray tail =
+        "\r\n; " + QByteArray(5000, '~') + "\r\n[\x90\xDD\x92\xE8]\r\nName=\x83\x5C\r\n";
+
+    QProcess better, worse;
+    better.start(SETTINGSPROBE, {"duel", path, "3"});
+    worse.start(SETTINGSPROBE, {"duel", path, "7"});
+    const auto stop = qScopeGuard([&] { // on a failure, before they are destroyed
+        for (QProcess *copy : {&better, &worse}) {
+            copy->kill();
+            copy->waitForFinished();
+        }
+    });
+    QCOMPARE(nextLine(better), "ready");
+    QCOMPARE(nextLine(worse), "ready");
+
+    const int rounds = 200;
+    int lost[2] = {0, 0}; // rounds that lost the better score, by which copy was woken first
+    QByteArray firstLoss;
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(writeFile(path, head + "10000" + tail));
+        const bool betterFirst = round % 2 == 0;
+        QProcess &first = betterFirst ? better : worse;
+        QProcess &second = betterFirst ? worse : better;
+        first.write("win\n");
+        second.write("win\n");
+        QVERIFY(first.waitForBytesWritten(timeLimitMs(60000)));
+        QVERIFY(second.waitForBytesWritten(timeLimitMs(60000)));
+        QCOMPARE(nextLine(first), "ok");
+        QCOMPARE(nextLine(second), "ok");
+        const QByteArray after = readFile(path);
+        if (after != head + "3" + tail) {
+            ++lost[betterFirst ? 0 : 1];
+            if (firstLoss.isEmpty()) {
+                const bool kept = after.startsWith(head) && after.endsWith(tail);
+                firstLoss = "round " + QByteArray::number(round) + ": " +
+                            (kept ? "Score=" + after.mid(head.size(),
+                                                         after.size() - head.size() - tail.size())
+                                  : "other bytes changed: " + after.left(200));
+            }
+        }
+    }
+    qInfo("%d rounds of 3 and 7 at once: the better score lost in %d of %d with 3 woken first, "
+          "in %d of %d with 7 woken first",
+          rounds, lost[0], rounds / 2, lost[1], rounds - rounds / 2);
+    QVERIFY2(lost[0] + lost[1] == 0, firstLoss.constData());
+
+    better.closeWriteChannel();
+    worse.closeWriteChannel();
+    for (QProcess *copy : {&better, &worse}) {
+        QVERIFY(copy->waitForFinished(timeLimitMs(60000)));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy->exitCode(), 0);
+    }
+    QCOMPARE(entries(dir.path()), QStringList{"kuromine.ini"});
+}
+
+// A copy that crashed while it held the lock leaves the lock file behind; the next win takes
+// the lock over, writes, and leaves nothing beside the file.
+void TestSettingsFaults::lockLeftByACrash()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kuromine.ini");
+    QVERIFY(writeFile(path, kFile));
+    const Probe probe{SETTINGSPROBE, {}};
+
+    QCOMPARE(probe.run({"crash", path}), QStringList{});
+    QCOMPARE(entries(dir.path()), (QStringList{"kuromine.ini", "kuromine.ini.lock"}));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(probe.run({"win", "3", path}), (QStringList{"best 9", "ok"}));
+    qInfo("the lock left by the crashed copy was taken over, the win written in %lld ms",
+          timer.elapsed());
+    QCOMPARE(readFile(path), kOtherLines + "[Best]\r\nScore=3\r\n");
     QCOMPARE(entries(dir.path()), QStringList{"kuromine.ini"});
 }
 

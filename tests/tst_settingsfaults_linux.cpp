@@ -62,8 +62,9 @@ void TestSettingsFaultsLinux::permissions_data()
     QTest::newRow("folder that refuses writes, no file yet") << 0555 << -1 << 10000;
 }
 
-// Run as an unprivileged user: a win and a clear are refused with the path, the stored score
-// is still told right, and the file and its folder are as they were.
+// Run as an unprivileged user: a win and a clear are refused with the path (the lock beside the
+// file cannot be made either), the stored score is still told right, a win that is no better
+// passes in silence, and the file and its folder are as they were.
 void TestSettingsFaultsLinux::permissions()
 {
     QFETCH(int, folderMode);
@@ -105,6 +106,9 @@ void TestSettingsFaultsLinux::permissions()
     QCOMPARE(probe.run({"win", "3", path}),
              (QStringList{"best " + QString::number(score), refused(path)}));
     QCOMPARE(probe.run({"clear", path}), QStringList{refused(path)});
+    // A win that is no better has nothing to write, so nothing to refuse either.
+    QCOMPARE(probe.run({"win", "10000", path}),
+             (QStringList{"best " + QString::number(score), "ok"}));
 
     QVERIFY(setMode(folder, 0755)); // for reading back and removing it
     QCOMPARE(entries(folder), before);

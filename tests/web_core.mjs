@@ -21,7 +21,7 @@ for (const file of ['core.js', 'core-enums.js', 'kuromine-core.js', 'kuromine-co
   copyFileSync(join(site, file), join(folder, file));
 }
 writeFileSync(join(folder, 'package.json'), '{"type": "module"}');
-const { loadCore, Answer, FileState, PlatformError } =
+const { loadCore, Answer, FileState, PlatformError, CoreFault } =
   await import(pathToFileURL(join(folder, 'core.js')).href);
 
 /** @type {import('../web/page/core.js').Core} */
@@ -136,4 +136,27 @@ test('the marks are the core\'s: a win\'s row, then its rotation\'s, in marks an
     [guess, '○○○○', '4 ヒット 0 グレイズ'],
     [rotated, '●●●●', '0 ヒット 4 グレイズ'],
   ]);
+});
+
+test('an exception inside the core other than the game\'s own failures ends only that call', () => {
+  // A length the settings-file calls cannot take: the C++ string throws std::length_error,
+  // which must not cross into JavaScript. The binding throws it as a fault of the page's own,
+  // which the default error report shows as an unexpected error, not as a PlatformError.
+  const beyond = { state: FileState.STORED, bytes: /** @type {any} */ ({ length: -1 }) };
+  for (const operation of ['readBestScore', 'recordWin', 'clearBestScore']) {
+    assert.throws(() => core[operation](beyond),
+      (e) => e instanceof CoreFault && !(e instanceof PlatformError) && /basic_string/.test(e.message),
+      operation);
+  }
+
+  // The C interface itself: the call returns 0 and keeps what ended it, until the next call.
+  const m = core.module;
+  assert.equal(m._kuromine_record_win(FileState.STORED, 0, -1), 0);
+  assert.match(m.UTF8ToString(m._kuromine_fault()), /basic_string/);
+  assert.equal(m._kuromine_read_best_score(FileState.MISSING, 0, 0), 10000);
+  assert.equal(m.UTF8ToString(m._kuromine_fault()), '');
+
+  // The game goes on.
+  const { answer } = core.lockOn(['5', '6', '7', '8']);
+  assert.ok(answer === Answer.SCORED || answer === Answer.WON);
 });

@@ -57,6 +57,7 @@ from selenium.common.exceptions import WebDriverException
 
 import solver
 from browser import ENGINES, Server
+from waiting import limit
 
 HIT, GRAZE = "○", "●"
 DUPLICATE = "数字が重複しています\nもう一度数字を書きなおしてください"
@@ -94,7 +95,7 @@ class Page:
         return self.driver.execute_async_script(script, *args)
 
     def wait(self, condition, message, seconds=20):
-        end = time.monotonic() + seconds
+        end = time.monotonic() + limit(seconds)
         while not condition():
             if time.monotonic() > end:
                 box = self.box()
@@ -308,8 +309,11 @@ class KeyPlayer:
         page.wait(lambda: page.focus() == "Form1-Edit1", "the keys do not lead to the first box")
         for digit in guess:
             page.keys(digit, Keys.ARROW_RIGHT)
-        check(page.values() == guess, f"the boxes hold {page.values()}, not {guess}")
-        check(page.focus() == "Form1-Button1", "Right from the fourth box is not Lock On!")
+        # The keys are sent; on a busy machine the page may show their effect a moment later
+        # than a script run right after them reads it.
+        page.wait(lambda: page.values() == guess and page.focus() == "Form1-Button1",
+                  f"the boxes hold {page.values()}, not {guess}, or Right from the fourth box "
+                  "is not Lock On!")
         rows = page.rows()
         page.keys(Keys.SPACE)
         page.wait(lambda: page.box(), f"no answer box for {guess}")
@@ -319,13 +323,14 @@ class KeyPlayer:
         if before_closing:
             before_closing(box["text"])
         page.keys(next(self.closing))
-        # Closed: the focus back on Lock On! (or on Restart! after a win), or the error report.
-        # The history is drawn once the page has handled the close, a moment after the box has
-        # gone: only then is the next key the game's.
-        page.wait(lambda: (page.box() or {}).get("error") or (
-            page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2")
-            and (box["text"] == DUPLICATE or page.rows() != rows)),
-            "the answer box stays open, the focus did not come back, or the history was not drawn")
+        # Closed: the focus back on Lock On! (or on Restart! after a win) and the guess's row
+        # drawn, which the handler does once the box's close has reached it; or the error report.
+        def closed():
+            filled = [row for row in page.rows() if row[0]]
+            return page.box() is None and page.focus() in ("Form1-Button1", "Form1-Button2") \
+                and (box["text"] == DUPLICATE or filled and filled[-1][0] == guess)
+        page.wait(lambda: (page.box() or {}).get("error") or closed(),
+                  "the answer box stays open, the focus did not come back or no row was drawn")
         return box["text"]
 
 
@@ -471,18 +476,24 @@ def check_keys(page):
     check(value == "5", f"a full-width 5 typed over the second box left {value!r}")
     page.js("document.getElementById('Form1-Edit2').value = '2';")
 
-    # Enter in a box presses nothing; Enter on Lock On! presses it.
+    # Enter in a box presses nothing; Enter on Lock On! presses it. A menu item chosen after the
+    # Enter is handled after whatever the Enter started: once its window shows, a box that the
+    # Enter opened would show as well (and would hold the window back).
     page.click("Form1-Edit4")
     page.keys(Keys.ENTER)
-    time.sleep(0.5)
+    page.js("document.getElementById('Form1-R1').click();")
+    page.wait(lambda: page.shown("Form3") or page.box(), "the rules did not open after the Enter")
     check(page.box() is None and page.rows()[0][0] == "", "Enter in a box pressed Lock On!")
+    page.click("Form3-close")
+    page.wait(lambda: not page.shown("Form3"), "the rules window did not close")
+    page.click("Form1-Edit4")
     page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
     page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
     page.keys(Keys.ESCAPE)
-    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1"
-              and page.rows()[0][0] != "", "after the box the focus is not back on Lock On!, "
-              "or the history was not drawn")
-    check(page.rows()[0][0] == "1234", f"the first row is {page.rows()[0]}")
+    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
+              "after the box the focus is not back on Lock On!")
+    # The row is drawn by the handler once the box's close has reached it.
+    page.wait(lambda: page.rows()[0][0] == "1234", "the first row is not 1234 after its box")
     # Restart is not on yet; a duplicate counts nothing.
     page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
     check(page.values() == "1231", "the fourth box did not take 1")
@@ -627,6 +638,8 @@ def play_desktop(page, url, layouts, screens, server, site):
     print("   the rules and version windows opened from the menu and closed")
 
     check_two_tabs(page, url)
+    check_wide_view(page, url)
+    check_fault_report(page)
     check_new_version(page, site)
     check_offline(page, server)
     page.click("Form1-M1")
@@ -679,6 +692,73 @@ def check_two_tabs(page, url):
     driver.close()
     driver.switch_to.window(tab_a)
     print(f"   two tabs: a win of {count} while another tab wrote 1 keeps 1")
+
+
+def check_wide_view(page, url):
+    """The settings file stored by another script of the page's origin as a Uint16Array, not as
+    the page's own ArrayBuffer: a UTF-16 file, read as its bytes, keeps every byte but the
+    score after a win."""
+    driver = page.driver
+    tab_a = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    page.open(url)
+    text = "\ufeff; クロミネ\r\n[Window]\r\nLeft=3\r\n[Best]\r\nScore={}\r\n; 終わり\r\n"
+    store = """
+        const [bytes, wide, done] = arguments;
+        const open = indexedDB.open('kuromine', 1);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction('files', 'readwrite');
+          const buffer = new Uint8Array(bytes).buffer;
+          transaction.objectStore('files').put(wide ? new Uint16Array(buffer) : buffer,
+                                               'kuromine.ini');
+          transaction.oncomplete = () => { open.result.close(); done(); };
+        };"""
+    before = page.settings_file()
+    page.js_async(store, list(text.format(10000).encode("utf-16-le")), True)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)  # to Lock On!
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the win never ended")
+    stored = page.js_async("""
+        const done = arguments[arguments.length - 1];
+        const open = indexedDB.open('kuromine', 1);
+        open.onsuccess = () => {
+          const read = open.result.transaction('files').objectStore('files').get('kuromine.ini');
+          read.onsuccess = () => {
+            open.result.close();
+            const value = read.result;
+            done([...new Uint8Array(ArrayBuffer.isView(value) ? value.buffer : value)]);
+          };
+        };""")
+    expected = list(text.format(count).encode("utf-16-le"))
+    check(stored == expected, f"a win in {count} over a UTF-16 file stored as a Uint16Array left "
+          f"{bytes(stored)!r}")
+    if before is not None:  # what the other tabs left, for the phases after
+        page.js_async(store, list(before.encode()), False)
+    driver.close()
+    driver.switch_to.window(tab_a)
+    print(f"   a UTF-16 file stored as a Uint16Array: a win of {count} kept every other byte")
+
+
+def check_fault_report(page):
+    """An exception inside the core that is none of the game's failures (a length the settings
+    file's calls cannot take: std::length_error) reaches the default error report as an
+    unexpected error, and the page goes on."""
+    page.js_async("""
+        const done = arguments[arguments.length - 1];
+        Promise.all([import('./messagebox.js'), import('./core.js')]).then(
+          async ([{ runHandler }, { loadCore }]) => {
+            const core = await loadCore();
+            runHandler(() => core.readBestScore({ state: 1, bytes: { length: -1 } }));
+            done();
+          });""")
+    page.wait(lambda: page.box(), "a fault inside the core was not reported")
+    box = page.box()
+    check(box["text"] == "予期しないエラーが発生しました." and box["error"] and box["icon"],
+          f"a fault inside the core was reported as {box!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the error report stays open")
+    print("   a fault inside the core: the default error report, as an unexpected error")
 
 
 def cache_names(page):
@@ -907,7 +987,7 @@ def main():
             process.kill()
         os._exit(1)
 
-    seconds = int(os.environ.get("WEB_PLAY_WATCHDOG", "900"))
+    seconds = int(os.environ.get("WEB_PLAY_WATCHDOG") or limit(900))
     work = Path(tempfile.mkdtemp(prefix="kuromine-web-"))
     try:
         for engine in args.engine or list(ENGINES):

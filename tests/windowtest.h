@@ -6,6 +6,8 @@
 
 #include "ui/program.h"
 
+#include "timelimits.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -32,19 +34,33 @@ T *control(const QObject *parent, const QString &name)
     return child;
 }
 
+// Qt Test's own limit for a window to be shown or become active (5 s), as this run scales it.
+inline int windowTimeoutMs()
+{
+    return timeLimitMs(5000);
+}
+
 // Makes `window` the active window, as a player's click would. One that cannot become active
 // ends the run, as a missing control does: the test would go on typing into nothing.
 inline void activate(QWidget &window)
 {
     QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
+    if (!QTest::qWaitForWindowActive(&window, windowTimeoutMs()))
         qFatal("%s did not become the active window", qPrintable(window.objectName()));
+}
+
+// Qt Test's watchdog (5 min for one test function, unless QTEST_FUNCTION_TIMEOUT says), scaled.
+inline void scaleWatchdog()
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(timeLimitMs(300000)));
 }
 
 // QTEST_MAIN, with the program's own set-up (ui/program) before the tests run.
 #define KUROMINE_WINDOW_TEST_MAIN(TestObject)                                                      \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
+        scaleWatchdog();                                                                           \
         QApplication application(argc, argv);                                                      \
         application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
         kuromine::setUpProgram();                                                                  \

@@ -29,18 +29,18 @@ cp "$1" "$folder/kuromine.exe"
 settings="$folder/kuromine.ini"
 
 start_game "$folder/kuromine.exe"
-sleep 1 # the first frame
-timeout 30 import -window "$GAME_WINDOW" "$build/wine/main.png"
+/usr/bin/python3 "$here/play.py" --screenshot "$GAME_WINDOW" "$build/wine/main.png"
 quit_through_menu
 [ ! -e "$settings" ] || fail "kuromine.ini written without a win"
 
-# play: a game to its win; the player's record of it in $work/played.
+# play: a game to its win, the game then closed through its menu; the player's record of it in
+# $work/played.
 play() {
     start_game "$folder/kuromine.exe"
     /usr/bin/python3 "$here/play.py" "$GAME_WINDOW" >"$work/played" ||
         fail "$(cat "$work/played")"
     sed 's/^/    /' "$work/played"
-    quit_through_menu
+    game_ended
 }
 
 play

@@ -70,7 +70,7 @@ unset KUROMINE_WINE_DLLS # nothing found but what the installer put there
 wine_environment "$state"
 touch "$work/before"
 status=0
-timeout 300 wine msiexec /i "$(windows_path "$msi")" /qn \
+timeout "$(time_limit 300)" wine msiexec /i "$(windows_path "$msi")" /qn \
     /l*v "$(windows_path "$state/install.log")" || status=$?
 # The log is in the prefix's code page.
 log() { iconv -f CP932 -t UTF-8 "$state/$1.log" | tr -d '\r'; }
@@ -144,11 +144,10 @@ GAME_LOG="$work/game.log"
 cd "$folder"
 start_game "$(field target)" || exit 1
 cd - >/dev/null
-sleep 1 # the first frame
-timeout 30 import -window "$GAME_WINDOW" "$state/installed.png"
+/usr/bin/python3 "$here/play.py" --screenshot "$GAME_WINDOW" "$state/installed.png"
 /usr/bin/python3 "$here/play.py" "$GAME_WINDOW" >"$work/played" || fail "$(cat "$work/played")"
 sed 's/^/   /' "$work/played"
-quit_through_menu
+game_ended
 guesses=$(sed -n 's/^guesses //p' "$work/played")
 expect_score "$settings" "$guesses" "$roaming"
 expect_lines "after a game, installed" "$(files "$folder")" "$(files "$unpacked")"
@@ -156,7 +155,7 @@ echo "   the win in $guesses kept in $appdata\\kuromine\\kuromine.ini; nothing n
 
 step "uninstalled quietly"
 status=0
-timeout 300 wine msiexec /x "$(windows_path "$msi")" /qn \
+timeout "$(time_limit 300)" wine msiexec /x "$(windows_path "$msi")" /qn \
     /l*v "$(windows_path "$state/uninstall.log")" || status=$?
 [ "$status" -eq 0 ] || fail "msiexec /x ended with $status:"$'\n'"$(log uninstall | tail -n 40)"
 [ ! -e "$folder" ] || fail "left behind: $(find "$folder")"

@@ -12,8 +12,8 @@
 #   wine.sh run <program.exe> [args...]        runs one program (CTest's emulator); a Qt Test
 #                                              suite's log goes to a file, printed afterwards
 # Sourced, it defines wine_environment <state dir> and windows_path <unix path>, and for the
-# tests that drive the real program: start_game and quit_through_menu (and, from
-# tools/xvfb.sh, start_xvfb and wait_for_exit).
+# tests that drive the real program: start_game, quit_through_menu and game_ended (and, from
+# tools/xvfb.sh, start_xvfb, wait_for_exit and time_limit).
 # KUROMINE_WINE_DLLS: the folders of the DLLs the programs need (Qt, the MinGW runtime), ":"
 # between them; KUROMINE_WINE_STATE: the state dir, for `run`.
 
@@ -55,11 +55,12 @@ wine_environment() {
 # (GAME_WINDOW), a top-level X window titled クロミネ: a suite's windows inside its virtual
 # desktop are deeper. Wine's own messages go to $GAME_LOG when set.
 start_game() {
-    local program=$1 begun i
+    local program=$1 begun end
     begun=${EPOCHREALTIME/./}
+    end=$((SECONDS + $(time_limit 30)))
     wine "$program" >/dev/null 2>"${GAME_LOG:-/dev/null}" &
     GAME_PID=$!
-    for ((i = 0; i < 300; i++)); do
+    while [ "$SECONDS" -le "$end" ]; do
         GAME_WINDOW=$(xdotool search --maxdepth 1 --onlyvisible --name '^クロミネ$' 2>/dev/null |
             head -n 1) || true
         if [ -n "$GAME_WINDOW" ]; then
@@ -73,12 +74,16 @@ start_game() {
     return 1
 }
 
-# quit_through_menu: メニュー(&M) → 終了(&X) by keys in GAME_WINDOW; the game must end with 0.
+# quit_through_menu: メニュー(&M) → 終了(&X) by keys in GAME_WINDOW, the menu seen open before
+# its item's key (tests/play.py); then game_ended.
+# game_ended: the game started by start_game, closed, must end with 0.
 quit_through_menu() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/play.py" --quit "$GAME_WINDOW"
+    game_ended
+}
+
+game_ended() {
     local status=0
-    xdotool windowfocus --sync "$GAME_WINDOW" key alt+m
-    sleep 0.5
-    xdotool key x
     wait_for_exit "$GAME_PID" 20 || status=$?
     GAME_PID=""
     if [ "$status" -ne 0 ]; then

@@ -7,6 +7,7 @@
 #include "runtime/random.h"
 
 #include <array>
+#include <exception>
 #include <vector>
 
 using namespace kuromine;
@@ -53,6 +54,38 @@ Page &page()
     return state;
 }
 
+// What ended the last call by an exception other than those it reports itself.
+std::string &fault()
+{
+    static std::string text;
+    return text;
+}
+
+// The boundary of every call of the C interface: an exception must not reach JavaScript. One
+// that the call does not report itself is kept as its fault, and `fallback` returned.
+template <typename Result, typename Body>
+Result guarded(Result fallback, Body body) noexcept
+{
+    try {
+        fault().clear();
+        return body();
+    } catch (const std::exception &error) {
+        fault() = *error.what() ? error.what() : "std::exception";
+    } catch (...) {
+        fault() = "an exception that is no std::exception";
+    }
+    return fallback;
+}
+
+template <typename Body>
+void guarded(Body body) noexcept
+{
+    guarded(0, [&] {
+        body();
+        return 0;
+    });
+}
+
 // Runs `operation` on the best-score store, its file as the storage holds it.
 template <typename Operation>
 int onSettingsFile(int file, const char *bytes, int length, Operation operation)
@@ -77,97 +110,122 @@ extern "C" {
 
 void kuromine_start(void)
 {
-    Randomize();
-    page().game.GenerateAnswer();
+    guarded([] {
+        Randomize();
+        page().game.GenerateAnswer();
+    });
 }
 
 int kuromine_lock_on(const char *box1, const char *box2, const char *box3, const char *box4)
 {
-    Page &state = page();
-    const GuessTexts texts{box1, box2, box3, box4};
-    try {
-        if (state.game.EvaluateGuess(texts) == GuessResult::Duplicate) {
-            state.text = kDuplicateMessage;
-            return KUROMINE_DUPLICATE;
+    return guarded(0, [&] {
+        Page &state = page();
+        const GuessTexts texts{box1, box2, box3, box4};
+        try {
+            if (state.game.EvaluateGuess(texts) == GuessResult::Duplicate) {
+                state.text = kDuplicateMessage;
+                return int(KUROMINE_DUPLICATE);
+            }
+        } catch (const PlatformError &error) {
+            state.text = error.message();
+            return int(KUROMINE_FAILED);
         }
-    } catch (const PlatformError &error) {
-        state.text = error.message();
-        return KUROMINE_FAILED;
-    }
-    state.lastGuess = texts;
-    state.text = state.game.AnswerText();
-    return state.game.isWin() ? KUROMINE_WON : KUROMINE_SCORED;
+        state.lastGuess = texts;
+        state.text = state.game.AnswerText();
+        return int(state.game.isWin() ? KUROMINE_WON : KUROMINE_SCORED);
+    });
 }
 
 const char *kuromine_text(void)
 {
-    return page().text.c_str();
+    return guarded("", [] { return page().text.c_str(); });
 }
 
 void kuromine_record_row(void)
 {
-    Page &state = page();
-    state.game.BuildMarksAndRecordRow(state.history, state.lastGuess);
+    guarded([] {
+        Page &state = page();
+        state.game.BuildMarksAndRecordRow(state.history, state.lastGuess);
+    });
 }
 
 void kuromine_restart(void)
 {
-    Page &state = page();
-    state.game.RestartGame(state.history);
+    guarded([] {
+        Page &state = page();
+        state.game.RestartGame(state.history);
+    });
 }
 
 int kuromine_history_rows(void)
 {
-    return page().history.RowCount();
+    return guarded(0, [] { return page().history.RowCount(); });
 }
 
 const char *kuromine_history_cell(int column, int row)
 {
-    return page().history.cell(column, row).c_str();
+    return guarded("", [&] { return page().history.cell(column, row).c_str(); });
 }
 
 const char *kuromine_history_words(int row)
 {
-    Page &state = page();
-    state.reply = marksInWords(state.history.cell(0, row), state.history.cell(1, row));
-    return state.reply.c_str();
+    return guarded("", [&] {
+        Page &state = page();
+        state.reply = marksInWords(state.history.cell(0, row), state.history.cell(1, row));
+        return state.reply.c_str();
+    });
 }
 
 const char *kuromine_error_report(const char *message)
 {
-    Page &state = page();
-    state.reply = errorReportText(message ? std::string(message) : std::string(kUnexpectedFailure));
-    return state.reply.c_str();
+    return guarded("", [&] {
+        Page &state = page();
+        state.reply =
+            errorReportText(message ? std::string(message) : std::string(kUnexpectedFailure));
+        return state.reply.c_str();
+    });
 }
 
 int kuromine_read_best_score(int file, const char *bytes, int length)
 {
-    int best = kNoBestScore;
-    onSettingsFile(file, bytes, length,
-                   [&](BestScoreStore &store) { best = store.ReadBestScore(); });
-    return best;
+    return guarded(0, [&] {
+        int best = kNoBestScore;
+        onSettingsFile(file, bytes, length,
+                       [&](BestScoreStore &store) { best = store.ReadBestScore(); });
+        return best;
+    });
 }
 
 int kuromine_record_win(int file, const char *bytes, int length)
 {
-    return onSettingsFile(file, bytes, length,
-                          [](BestScoreStore &store) { store.RecordWin(page().game.tryCount()); });
+    return guarded(0, [&] {
+        return onSettingsFile(file, bytes, length, [](BestScoreStore &store) {
+            store.RecordWin(page().game.tryCount());
+        });
+    });
 }
 
 int kuromine_clear_best_score(int file, const char *bytes, int length)
 {
-    return onSettingsFile(file, bytes, length,
-                          [](BestScoreStore &store) { store.ClearBestScore(); });
+    return guarded(0, [&] {
+        return onSettingsFile(file, bytes, length,
+                              [](BestScoreStore &store) { store.ClearBestScore(); });
+    });
 }
 
 const char *kuromine_settings(void)
 {
-    return PageFileBytes().data();
+    return guarded("", [] { return PageFileBytes().data(); });
 }
 
 int kuromine_settings_length(void)
 {
-    return static_cast<int>(PageFileBytes().size());
+    return guarded(0, [] { return static_cast<int>(PageFileBytes().size()); });
+}
+
+const char *kuromine_fault(void)
+{
+    return fault().c_str();
 }
 
 } // extern "C"

@@ -7,6 +7,11 @@
 // Texts are UTF-8 and end with a NUL; a text returned stays valid until the next call. The
 // settings file's bytes are given and returned with their length, as they may hold NULs (a
 // UTF-16 file).
+//
+// No exception leaves a call (it would cross into JavaScript, undefined behaviour). The failures
+// the game reports itself (a box with no digit, a file that cannot be written) are the calls'
+// own results below; any other exception ends the call, which then returns 0 or an empty text,
+// and is kept as its fault (kuromine_fault()) for the page's default error report.
 
 #ifdef __cplusplus
 extern "C" {
@@ -77,6 +82,11 @@ int kuromine_clear_best_score(int file, const char *bytes, int length);
 // The settings file's bytes after KUROMINE_WRITTEN, to store.
 const char *kuromine_settings(void);
 int kuromine_settings_length(void);
+
+// What ended the last call, any call above, by an exception other than the failures it reports
+// itself (such as "basic_string", a length the call cannot take); an empty text when nothing
+// did. Asked after every call.
+const char *kuromine_fault(void);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,11 @@ import createCore from './kuromine-core.js';
  * file that cannot be written. Its message is the core's own. */
 export class PlatformError extends Error {}
 
+/** An exception inside the core that is none of the failures the game reports (core.h,
+ * kuromine_fault): a fault of the page's own, which the default error report shows as an
+ * unexpected error. Its message is the C++ exception's. */
+export class CoreFault extends Error {}
+
 /** What Lock On! answers (core.h, KuromineAnswer). */
 export const Answer = KuromineAnswer;
 
@@ -30,7 +35,7 @@ export class Core {
 
   /** The first game: seeds the random source from the clock, once, and draws the answer. */
   start() {
-    this.module._kuromine_start();
+    this.#checked(this.module._kuromine_start());
   }
 
   /**
@@ -43,8 +48,8 @@ export class Core {
     const m = this.module;
     const texts = boxes.map((box) => this.#allocateText(box));
     try {
-      const answer = m._kuromine_lock_on(texts[0], texts[1], texts[2], texts[3]);
-      const text = m.UTF8ToString(m._kuromine_text());
+      const answer = this.#checked(m._kuromine_lock_on(texts[0], texts[1], texts[2], texts[3]));
+      const text = m.UTF8ToString(this.#checked(m._kuromine_text()));
       if (answer === Answer.FAILED) {
         throw new PlatformError(text);
       }
@@ -56,12 +61,12 @@ export class Core {
 
   /** Writes the last scored guess and its marks into the history, and counts the try. */
   recordRow() {
-    this.module._kuromine_record_row();
+    this.#checked(this.module._kuromine_record_row());
   }
 
   /** Restart!: the history emptied to one empty row, a new answer. */
   restart() {
-    this.module._kuromine_restart();
+    this.#checked(this.module._kuromine_restart());
   }
 
   /**
@@ -72,11 +77,11 @@ export class Core {
   history() {
     const m = this.module;
     const rows = [];
-    for (let row = 0; row < m._kuromine_history_rows(); ++row) {
+    for (let row = 0; row < this.#checked(m._kuromine_history_rows()); ++row) {
       rows.push(/** @type {[string, string, string]} */ ([
-        m.UTF8ToString(m._kuromine_history_cell(0, row)),
-        m.UTF8ToString(m._kuromine_history_cell(1, row)),
-        m.UTF8ToString(m._kuromine_history_words(row)),
+        m.UTF8ToString(this.#checked(m._kuromine_history_cell(0, row))),
+        m.UTF8ToString(this.#checked(m._kuromine_history_cell(1, row))),
+        m.UTF8ToString(this.#checked(m._kuromine_history_words(row))),
       ]));
     }
     return rows;
@@ -143,7 +148,7 @@ export class Core {
     const pointer = m._malloc(Math.max(bytes.length, 1));
     try {
       m.HEAPU8.set(bytes, pointer);
-      return operation(file.state, pointer, bytes.length);
+      return this.#checked(operation(file.state, pointer, bytes.length));
     } finally {
       m._free(pointer);
     }
@@ -156,13 +161,29 @@ export class Core {
   #written(result) {
     const m = this.module;
     if (result === KuromineAnswer.FAILED) {
-      throw new PlatformError(m.UTF8ToString(m._kuromine_text()));
+      throw new PlatformError(m.UTF8ToString(this.#checked(m._kuromine_text())));
     }
     if (result !== KuromineWrite.WRITTEN) {
       return null;
     }
-    const start = m._kuromine_settings();
-    return m.HEAPU8.slice(start, start + m._kuromine_settings_length());
+    const start = this.#checked(m._kuromine_settings());
+    return m.HEAPU8.slice(start, start + this.#checked(m._kuromine_settings_length()));
+  }
+
+  /**
+   * What a call of the C interface returned, once it is clear that no exception ended it; one
+   * that did is thrown as a CoreFault.
+   * @template T
+   * @param {T} result
+   * @returns {T}
+   */
+  #checked(result) {
+    const m = this.module;
+    const fault = m.UTF8ToString(m._kuromine_fault());
+    if (fault !== '') {
+      throw new CoreFault(fault);
+    }
+    return result;
   }
 
   /**

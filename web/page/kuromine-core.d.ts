@@ -23,6 +23,7 @@ export interface CoreModule {
   _kuromine_clear_best_score(file: number, bytes: number, length: number): number;
   _kuromine_settings(): number;
   _kuromine_settings_length(): number;
+  _kuromine_fault(): number;
 }
 
 export default function createCore(options?: { wasmBinary?: Uint8Array }): Promise<CoreModule>;

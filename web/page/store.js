@@ -39,8 +39,16 @@ function settingsFile(value) {
   if (value === undefined) {
     return { state: FileState.MISSING };
   }
-  if (value instanceof ArrayBuffer || ArrayBuffer.isView(value)) {
-    return { state: FileState.STORED, bytes: new Uint8Array(/** @type {ArrayBuffer} */ (value)) };
+  if (value instanceof ArrayBuffer) {
+    return { state: FileState.STORED, bytes: new Uint8Array(value) };
+  }
+  // A view that another script of the origin stored (a Uint16Array, say) is read as its bytes,
+  // not element by element, which would keep only the low byte of each.
+  if (ArrayBuffer.isView(value)) {
+    return {
+      state: FileState.STORED,
+      bytes: new Uint8Array(value.buffer, value.byteOffset, value.byteLength),
+    };
   }
   return { state: FileState.REFUSED }; // something that is no file
 }
