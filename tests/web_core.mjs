@@ -116,3 +116,22 @@ test('a win is written into the settings text, every other line kept', () => {
   assert.equal(text(core.clearBestScore({ state: FileState.STORED, bytes: written })),
     other.replace('Score=0x2710', 'Score=10000'));
 });
+
+test('a random source given to the module draws every answer in place of the clock', async () => {
+  const digits = [3, 8, 6, 1, 0, 4, 7, 2];
+  const ranges = [];
+  const fixed = await loadCore({
+    wasmBinary: readFileSync(join(folder, 'kuromine-core.wasm')),
+    random: (range) => {
+      ranges.push(range);
+      return digits[(ranges.length - 1) % digits.length];
+    },
+  });
+  fixed.start();
+  assert.deepEqual(fixed.lockOn(['3', '8', '6', '1']), { answer: Answer.WON, text: 'Bingo!' });
+  fixed.recordRow();
+  fixed.restart();
+  assert.deepEqual(fixed.lockOn(['3', '8', '6', '1']), { answer: Answer.SCORED, text: '0Hit!0Graze!' });
+  assert.deepEqual(fixed.lockOn(['0', '4', '7', '2']), { answer: Answer.WON, text: 'Bingo!' });
+  assert.deepEqual(ranges, Array(8).fill(10));
+});

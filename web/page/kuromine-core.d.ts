@@ -23,4 +23,7 @@ export interface CoreModule {
   _kuromine_settings_length(): number;
 }
 
-export default function createCore(options?: { wasmBinary?: Uint8Array }): Promise<CoreModule>;
+export default function createCore(options?: {
+  wasmBinary?: Uint8Array;
+  random?: (range: number) => number;
+}): Promise<CoreModule>;
