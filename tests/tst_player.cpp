@@ -116,6 +116,17 @@ QString quoted(const QJsonValue &value)
     return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
 }
 
+// A selection is written only for the box that has the focus, which the same step names.
+void checkSelection(const QJsonValue &step)
+{
+    const QJsonArray boxes = step["boxes"].toArray();
+    for (int p = 0; p < boxes.size(); ++p) {
+        const QString box = QString("Edit%1").arg(p + 1);
+        if (boxes[p].toString().startsWith('[') && step["focus"].toString() != box)
+            throw TableError{box + " is written selected, and the step gives it no focus"};
+    }
+}
+
 // The steps of a start, after those of the start it comes from.
 void appendStart(QList<Step> &steps, const QString &name)
 {
@@ -125,8 +136,10 @@ void appendStart(QList<Step> &steps, const QString &name)
     if (start.contains("from"))
         appendStart(steps, start["from"].toString());
     int number = 0;
-    for (const QJsonValue step : start["steps"].toArray())
+    for (const QJsonValue step : start["steps"].toArray()) {
+        checkSelection(step);
         steps << Step{QString("start '%1', step %2").arg(name).arg(++number), step};
+    }
 }
 
 // Plays one case's steps through the event loop, as a player would: an action is taken only
@@ -336,8 +349,8 @@ private:
         QWidget *focus = QApplication::focusWidget();
         if (!active)
             return "nothing";
-        if (qobject_cast<QMessageBox *>(active))
-            return "MessageBox." + (focus ? focus->objectName() : QString());
+        if (auto *box = qobject_cast<QMessageBox *>(active))
+            return focus && focus == box->button(QMessageBox::Ok) ? "MessageBox.OK" : "MessageBox";
         if (!focus || focus == active || focus->window() != active)
             return active->objectName();
         if (active->objectName() == "Form1")
@@ -347,13 +360,10 @@ private:
 
     // A box's text as the table writes it: in brackets when it has the focus and all of its
     // text is selected.
-    QString boxText(int position, const QString &expected) const
+    QString boxText(int position) const
     {
         auto *box = m_program.Form1.findChild<QLineEdit *>(QString("Edit%1").arg(position + 1));
-        const bool focused = QApplication::focusWidget() == box;
-        if (expected.startsWith('[') && !focused)
-            throw TableError{box->objectName() + " is written selected without the focus"};
-        if (!focused || !box->hasSelectedText())
+        if (QApplication::focusWidget() != box || !box->hasSelectedText())
             return box->text();
         if (box->selectedText() != box->text())
             return box->text() + " (" + box->selectedText() + " selected)";
@@ -403,20 +413,29 @@ private:
                 QStringList actual, wanted;
                 for (int p = 0; p < 4; ++p) {
                     wanted << value.toArray()[p].toString();
-                    actual << boxText(p, wanted.last());
+                    actual << boxText(p);
                 }
                 compare("the boxes", "(" + actual.join(", ") + ")", "(" + wanted.join(", ") + ")");
             } else if (key == "rows") {
+                // A row written with a third text holds the marks in words to that too.
                 const auto *grid = m_program.Form1.findChild<QTableWidget *>("StringGrid1");
+                const QJsonArray rows = value.toArray();
                 QStringList actual, wanted;
                 for (int r = 0; r < grid->rowCount(); ++r) {
                     const QTableWidgetItem *guess = grid->item(r, 0);
                     const QTableWidgetItem *marks = grid->item(r, 1);
                     actual << (guess ? guess->text() : QString()) + " " +
                                   (marks ? marks->text() : QString());
+                    if (rows[r].toArray().size() > 2 && marks) {
+                        actual.last() +=
+                            " (" + marks->data(Qt::AccessibleDescriptionRole).toString() + ")";
+                    }
                 }
-                for (const QJsonValue row : value.toArray())
+                for (const QJsonValue row : rows) {
                     wanted << row[0].toString() + " " + row[1].toString();
+                    if (row.toArray().size() > 2)
+                        wanted.last() += " (" + row[2].toString() + ")";
+                }
                 compare("the history", "(" + actual.join(" | ") + ")",
                         "(" + wanted.join(" | ") + ")");
             } else if (key == "enabled") {
@@ -469,6 +488,8 @@ private:
     void fail(const QString &why)
     {
         m_failure = why;
+        if (!m_shown.isEmpty())
+            m_failure += " (and message boxes no step expected: " + shownText(m_shown) + ")";
         finish();
         closeEverything();
     }
@@ -527,12 +548,14 @@ void TestPlayer::cases()
     QList<Step> steps;
     try {
         appendStart(steps, testCase.value("start").toString());
+        int number = 0;
+        for (const QJsonValue step : testCase.value("steps").toArray()) {
+            checkSelection(step);
+            steps << Step{QString("step %1").arg(++number), step};
+        }
     } catch (const TableError &error) {
         QFAIL(qPrintable("the table: " + error.message));
     }
-    int number = 0;
-    for (const QJsonValue step : testCase.value("steps").toArray())
-        steps << Step{QString("step %1").arg(++number), step};
 
     const QJsonValue score = testCase.value("score");
     Program program(score.isUndefined()

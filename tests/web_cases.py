@@ -122,6 +122,16 @@ def fix_answers(site, table):
                      encoding="utf-8")
 
 
+def check_selection(step):
+    """A selection is written only for the box that has the focus, which the same step names."""
+    if isinstance(step, dict):
+        for position, text in enumerate(step.get("boxes", []), 1):
+            if text.startswith("[") and step.get("focus") != f"Edit{position}":
+                raise CaseFailure(f"the table: Edit{position} is written selected, and the step "
+                                  "gives it no focus")
+    return step
+
+
 def steps_of(table, case):
     """Each step of the case, after its start's (and theirs), with where it comes from."""
     def start(name):
@@ -129,9 +139,10 @@ def steps_of(table, case):
             raise CaseFailure(f"the table: no start named {name!r}")
         begun = table["starts"][name]
         earlier = start(begun["from"]) if "from" in begun else []
-        return earlier + [(f"start {name!r}, step {n}", step)
+        return earlier + [(f"start {name!r}, step {n}", check_selection(step))
                           for n, step in enumerate(begun["steps"], 1)]
-    return start(case["start"]) + [(f"step {n}", step) for n, step in enumerate(case["steps"], 1)]
+    return start(case["start"]) + [(f"step {n}", check_selection(step))
+                                   for n, step in enumerate(case["steps"], 1)]
 
 
 def ident(name):
@@ -165,9 +176,7 @@ def visible(text):
     return json.dumps(text, ensure_ascii=False)
 
 
-def box_text(value, focused, start, end, wanted):
-    if wanted.startswith("[") and not focused:
-        raise CaseFailure(f"the table: {wanted} is written selected without the focus")
+def box_text(value, focused, start, end):
     if not focused or start == end:
         return value
     if (start, end) != (0, len(value)):
@@ -187,12 +196,16 @@ def unmet(page, expected):
         if key == "focus":
             compare("the focus", page.js(FOCUS), wanted)
         elif key == "boxes":
-            actual = [box_text(*box, want) for box, want in zip(page.js(BOXES), wanted)]
+            actual = [box_text(*box) for box in page.js(BOXES)]
             compare("the boxes", f"({', '.join(actual)})", f"({', '.join(wanted)})")
-        elif key == "rows":
-            actual = " | ".join(f"{guess} {marks}" for guess, marks, _ in page.rows())
-            compare("the history", f"({actual})",
-                    f"({' | '.join(f'{guess} {marks}' for guess, marks in wanted)})")
+        elif key == "rows":  # a row written with a third text holds the marks in words to that too
+            def row(cells, words):
+                return f"{cells[0]} {cells[1]}" + (f" ({cells[2]})" if words else "")
+            rows = page.rows()
+            actual = [row(cells, len(want) > 2)
+                      for cells, want in zip(rows, wanted + [[]] * len(rows))]
+            compare("the history", f"({' | '.join(actual)})",
+                    f"({' | '.join(row(want, len(want) > 2) for want in wanted)})")
         elif key == "enabled":
             for name, on in wanted.items():
                 compare(name, "enabled" if page.enabled(ident(name)) else "disabled",
@@ -232,10 +245,13 @@ def expect(page, where, expected, seconds):
     except Exception:
         if not seen["unmet"]:
             raise
+        shown = page.js("return window.kuromineCasesShown;")
         raise CaseFailure(f"{where} {json.dumps(expected, ensure_ascii=False)}: "
-                          + "; ".join(seen["unmet"])) from None
-    if "shown" in expected:
-        page.js("window.kuromineCasesShown.length = 0;")
+                          + "; ".join(seen["unmet"])
+                          + (f" (and message boxes no step expected: {shown})"
+                             if shown and "shown" not in expected else "")) from None
+    if "shown" in expected:  # those named, and only those: another may have opened since
+        page.js("window.kuromineCasesShown.splice(0, arguments[0]);", len(expected["shown"]))
 
 
 def play(page, table, case, seconds):
