@@ -3,8 +3,8 @@
 # builds the page with Debian's emscripten into build-web/ (the rules as a WebAssembly module, the
 # windows written from the .ui layouts, the fonts cut down), packs its files as
 # kuromine-<version>-web.zip, calls the module's C interface from Node, and plays the unpacked
-# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py). About a minute;
-# prints how long each step took.
+# ZIP in headless Chromium from a server on 127.0.0.1 (tests/web_play.py, with the table of player
+# cases that the desktop runs too). About two minutes; prints how long each step took.
 # Usage: scripts/web.sh
 set -euo pipefail
 # shellcheck source=setup.sh
@@ -73,7 +73,7 @@ sed -n 's/^# \(pass\|fail\) /   \1: /p' "$WEB_BUILD_DIR/web_core.log"
 step_done
 
 step "In headless Chromium: keys, a win, the score kept, the windows, accessibility, offline," \
-    "storage refused, a phone"
+    "the table of player cases, storage refused, a phone"
 /usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
     --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"
 step_done
