@@ -7,12 +7,15 @@
 #include <QLineEdit>
 
 #include <stdexcept>
+#include <utility>
 
 namespace kuromine {
 
 namespace {
 
-// Qt's line edit selects all only for Tab, Shift+Tab and a shortcut.
+// Qt's line edit selects all only for Tab, Shift+Tab and a shortcut. And it drops its selection
+// when the menu bar takes the focus for Alt and a menu's letter, where a Windows edit box keeps
+// it through the menu: it is put back when the focus returns from there.
 class SelectOnEntry : public QObject {
 public:
     using QObject::QObject;
@@ -20,20 +23,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MenuBarFocusReason)
+                m_beforeMenu = {box->selectionStart(), box->selectionLength()};
+        } else if (event->type() == QEvent::FocusIn) {
             switch (static_cast<QFocusEvent *>(event)->reason()) {
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason:
             case Qt::OtherFocusReason:
-                static_cast<QLineEdit *>(watched)->selectAll();
+                box->selectAll();
+                break;
+            case Qt::MenuBarFocusReason:
+                if (m_beforeMenu.first >= 0)
+                    box->setSelection(m_beforeMenu.first, m_beforeMenu.second);
                 break;
             default: // a click, or the window given back its focus: the selection stays as it was
                 break;
             }
+            m_beforeMenu = {-1, 0};
         }
         return false;
     }
+
+private:
+    std::pair<int, int> m_beforeMenu{-1, 0}; // the selection the menu bar's focus took away
 };
 
 } // namespace

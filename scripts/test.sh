@@ -67,7 +67,7 @@ if [ "$build_qt" -eq 1 ]; then
 else
     phase_plan "The Windows program, its tests under Wine, its ZIP and installer" 6 11
 fi
-phase_plan "The page for the browser: checks, build, ZIP, Node, Chromium, Firefox, WebKitGTK" 3 6
+phase_plan "The page: checks, build, ZIP, Node, Chromium, Firefox ESR, WebKitGTK" 3 6
 
 # What it takes on disk, in MB (2026-12): the build folders as a whole run leaves them (build/
 # 832, build-asan/ 790, build-win/ 733 with its Wine prefix, the others under 100 together);

@@ -3,9 +3,9 @@
 # builds the page with Debian's emscripten into build-web/ (the rules as a WebAssembly module, the
 # windows written from the .ui layouts, the fonts cut down), packs its files as
 # kuromine-<version>-web.zip, calls the module's C interface from Node, and plays the unpacked
-# ZIP from a server on 127.0.0.1 in three engines (tests/web_play.py): headless Chromium,
-# headless Firefox ESR, and WebKitGTK's MiniBrowser on a private Xvfb. About four minutes;
-# prints how long each step took.
+# ZIP from a server on 127.0.0.1 in three engines (tests/web_play.py, with the table of player
+# cases that the desktop runs too): headless Chromium, headless Firefox ESR, and WebKitGTK's
+# MiniBrowser on a private Xvfb. About four minutes; prints how long each step took.
 # Usage: scripts/web.sh
 set -euo pipefail
 # shellcheck source=setup.sh
@@ -78,7 +78,8 @@ sed -n 's/^# \(pass\|fail\) /   \1: /p' "$WEB_BUILD_DIR/web_core.log"
 step_done
 
 step "In Chromium, Firefox ESR and WebKitGTK: keys, the mouse, a win, the score kept, the" \
-    "windows, accessibility, offline, storage refused; in Chromium a phone and a slow network"
+    "windows, accessibility, offline, the table of player cases, storage refused; in Chromium" \
+    "a phone and a slow network"
 rm -rf "$WEB_BUILD_DIR/screens"
 /usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
     --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"

@@ -160,3 +160,22 @@ test('an exception inside the core other than the game\'s own failures ends only
   const { answer } = core.lockOn(['5', '6', '7', '8']);
   assert.ok(answer === Answer.SCORED || answer === Answer.WON);
 });
+
+test('a random source given to the module draws every answer in place of the clock', async () => {
+  const digits = [3, 8, 6, 1, 0, 4, 7, 2];
+  const ranges = [];
+  const fixed = await loadCore({
+    wasmBinary: readFileSync(join(folder, 'kuromine-core.wasm')),
+    random: (range) => {
+      ranges.push(range);
+      return digits[(ranges.length - 1) % digits.length];
+    },
+  });
+  fixed.start();
+  assert.deepEqual(fixed.lockOn(['3', '8', '6', '1']), { answer: Answer.WON, text: 'Bingo!' });
+  fixed.recordRow();
+  fixed.restart();
+  assert.deepEqual(fixed.lockOn(['3', '8', '6', '1']), { answer: Answer.SCORED, text: '0Hit!0Graze!' });
+  assert.deepEqual(fixed.lockOn(['0', '4', '7', '2']), { answer: Answer.WON, text: 'Bingo!' });
+  assert.deepEqual(ranges, Array(8).fill(10));
+});

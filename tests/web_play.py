@@ -10,14 +10,17 @@ Usage: web_play.py --site <built page> --layouts <resources folder> --axe <axe.m
 
 Each phase in a browser with a new profile, in the engines named beside it:
   desktop  every engine: the title, icon and manifest; every control of the four windows where
-           its layout puts it (scale 1, within 1 px); the keys as a player uses them: the focus
-           ring, Tab, a box entered from the keyboard selects its digit and a click does not,
-           Enter in a box presses nothing, the menu by its keys; a game won by keys, each answer
-           box read and closed with Enter, Space or Escape; the score kept over a reload, shown
-           by the high score window, cleared; the rules and version windows; axe-core with no
-           violation in each state and the names assistive technology is told; two tabs winning
-           at once keep the better score; a new version of the page replaces the old one's cache
-           whole; then, with the server stopped, a game played offline by the mouse; and 終了.
+           its layout puts it (scale 1, within 1 px); the keys the page alone has: the menu bar
+           a stop of Tab and walked by its keys, a full-width digit typed through an input
+           method; a game won by keys, each answer box read and closed with Enter, Space or
+           Escape; the score kept over a reload, shown by the high score window, cleared; the
+           rules and version windows; axe-core with no violation in each state and the names
+           assistive technology is told; two tabs winning at once keep the better score; a new
+           version of the page replaces the old one's cache whole; then, with the server stopped,
+           a game played offline by the mouse; and 終了.
+  cases    every engine: the table of player-level cases that the desktop runs too
+           (tests/cases/player.json, by web_cases.py), with the table's answers in place of the
+           clock's.
   refused  Chromium and Firefox ESR: the browser refuses the site's storage: a win reports that
            kuromine.ini cannot be written, and the game stays un-won. MiniBrowser has no setting
            that refuses it; the test says so.
@@ -29,9 +32,9 @@ Each phase in a browser with a new profile, in the engines named beside it:
            not load.
 Where an engine cannot do a step as Chromium does, the output says so and what it checks instead.
 
-The page is served from a copy of the site (the version phase changes it). Pictures of each
-window go to <screens>/<engine>/. The server and the browsers are ended by the PIDs the test
-started them with (tests/browser.py).
+The page is served from a copy of the site (the version phase changes it; the cases phase adds
+the script that fixes the answers). Pictures of each window go to <screens>/<engine>/. The
+server and the browsers are ended by the PIDs the test started them with (tests/browser.py).
 """
 
 import argparse
@@ -56,6 +59,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import WebDriverException
 
 import solver
+import web_cases
 from browser import ENGINES, Server
 from waiting import limit
 
@@ -432,78 +436,22 @@ def check_layout(page, layouts):
 
 
 def check_keys(page):
-    """The focus ring, Tab, and what typing does in a box entered each way."""
+    """What the keys do in the page alone; the table of cases (web_cases.py) holds the ring, Tab,
+    typing over a digit entered each way, Enter and Space to what the desktop does."""
     page.wait(lambda: page.focus() == "Form1-Edit1", "the first box has no focus at the start")
-    steps = [((Keys.ARROW_LEFT,), "Form1-Button1"), ((Keys.ARROW_RIGHT,), "Form1-Edit1"),
-             ((Keys.ARROW_RIGHT,), "Form1-Edit2"), ((Keys.ARROW_LEFT,), "Form1-Edit1"),
-             ((Keys.TAB,), "Form1-Edit2"), ((Keys.SHIFT, Keys.TAB), "Form1-Edit1"),
-             ((Keys.SHIFT, Keys.TAB), "Form1-M1"), ((Keys.TAB,), "Form1-Edit1")]
-    for keys, expected in steps:
-        if keys[0] == Keys.SHIFT:
-            page.chord(Keys.SHIFT, Keys.TAB)
-        else:
-            page.keys(*keys)
-        page.wait(lambda: page.focus() == expected, f"{keys!r} did not lead to {expected}")
-
-    # Four digits typed, moving on with Right; then each way into the second box.
-    for digit in "1234":
-        page.keys(digit, Keys.ARROW_RIGHT)
-    check(page.values() == "1234", f"typed 1234, the boxes hold {page.values()}")
-    for way, start in (("Right", "Form1-Edit1"), ("Left", "Form1-Edit3"), ("Tab", "Form1-Edit1"),
-                       ("Shift+Tab", "Form1-Edit3"), ("click", "Form1-Edit1")):
-        page.click(start)
-        if way == "click":
-            page.click("Form1-Edit2")
-        elif way == "Shift+Tab":
-            page.chord(Keys.SHIFT, Keys.TAB)
-        else:
-            page.keys({"Right": Keys.ARROW_RIGHT, "Left": Keys.ARROW_LEFT, "Tab": Keys.TAB}[way])
-        page.wait(lambda: page.focus() == "Form1-Edit2", f"{way} did not lead to the second box")
-        selected = page.selection("Form1-Edit2") == [0, 1]
-        check(selected == (way != "click"), f"entered by {way}, the second box's digit is "
-              f"{'' if selected else 'not '}selected")
-        page.keys("5")
-        value = page.js("return document.getElementById('Form1-Edit2').value;")
-        check(value == ("5" if way != "click" else "2"),
-              f"after {way} and 5 the second box holds {value!r}")
-        page.js("document.getElementById('Form1-Edit2').value = '2';")
+    # The menu bar is a stop of Tab, before the boxes.
+    page.chord(Keys.SHIFT, Keys.TAB)
+    page.wait(lambda: page.focus() == "Form1-M1", "Shift+Tab from the first box is not the menu bar")
+    page.keys(Keys.TAB)
+    page.wait(lambda: page.focus() == "Form1-Edit1", "Tab from the menu bar is not the first box")
 
     # A full-width digit, as a Japanese keyboard's input method gives it, is the digit.
-    page.click("Form1-Edit1")
     page.keys(Keys.ARROW_RIGHT)
     page.insert_text("５")
     value = page.js("return document.getElementById('Form1-Edit2').value;")
-    check(value == "5", f"a full-width 5 typed over the second box left {value!r}")
-    page.js("document.getElementById('Form1-Edit2').value = '2';")
-
-    # Enter in a box presses nothing; Enter on Lock On! presses it. A menu item chosen after the
-    # Enter is handled after whatever the Enter started: once its window shows, a box that the
-    # Enter opened would show as well (and would hold the window back).
-    page.click("Form1-Edit4")
-    page.keys(Keys.ENTER)
-    page.js("document.getElementById('Form1-R1').click();")
-    page.wait(lambda: page.shown("Form3") or page.box(), "the rules did not open after the Enter")
-    check(page.box() is None and page.rows()[0][0] == "", "Enter in a box pressed Lock On!")
-    page.click("Form3-close")
-    page.wait(lambda: not page.shown("Form3"), "the rules window did not close")
-    page.click("Form1-Edit4")
-    page.keys(Keys.ARROW_RIGHT, Keys.ENTER)
-    page.wait(lambda: page.box(), "Enter on Lock On! opened no answer box")
-    page.keys(Keys.ESCAPE)
-    page.wait(lambda: page.box() is None and page.focus() == "Form1-Button1",
-              "after the box the focus is not back on Lock On!")
-    # The row is drawn by the handler once the box's close has reached it.
-    page.wait(lambda: page.rows()[0][0] == "1234", "the first row is not 1234 after its box")
-    # Restart is not on yet; a duplicate counts nothing.
-    page.keys(Keys.ARROW_LEFT, "1", Keys.ARROW_RIGHT)
-    check(page.values() == "1231", "the fourth box did not take 1")
-    page.keys(Keys.SPACE)
-    page.wait(lambda: page.box(), "a duplicate opened no box")
-    check(page.box()["text"] == DUPLICATE, f"a duplicate says {page.box()['text']!r}")
-    page.keys(Keys.ENTER)
-    page.wait(lambda: page.box() is None, "the duplicate's box stays open")
-    check(len(page.rows()) == 1, "a duplicate added a row")
-    print("   the focus ring, Tab, typing over a digit, Enter and Space as on the desktop")
+    check(value == "5", f"a full-width 5 typed into the second box left {value!r}")
+    page.js("document.getElementById('Form1-Edit2').value = '';")
+    print("   the menu bar a stop of Tab; a full-width digit typed is the digit")
 
 
 def check_menu_keys(page):
@@ -525,16 +473,7 @@ def check_menu_keys(page):
     check(page.focus() == "Form1-M1", "F10 did not go to the menu bar")
     page.keys(Keys.ESCAPE)
     page.wait(lambda: page.focus() == "Form1-Edit3", "Escape did not leave the menu bar")
-    page.chord(Keys.ALT, "h")
-    page.wait(lambda: page.focus() == "Form1-R1", "Alt+H did not open ヘルプ")
-    page.keys("v")
-    page.wait(lambda: page.shown("AboutBox") and page.focus() == "AboutBox-OKButton",
-              "V in ヘルプ did not open the version window at its OK button")
-    check(page.text("AboutBox-Version") == "Version1.0.0.0", "the version window's version")
-    page.keys(Keys.ENTER)
-    page.wait(lambda: not page.shown("AboutBox") and page.focus() == "Form1-Edit3",
-              "OK did not close the version window back to the game")
-    print("   the menu by its keys")
+    print("   the menu bar by its keys")
 
 
 def high_score(page, keys=True):
@@ -631,6 +570,8 @@ def play_desktop(page, url, layouts, screens, server, site):
         page.click("Form1-Help1")
         page.click(item)
         page.wait(lambda: page.shown(window), f"{item} opened no window")
+        if window == "AboutBox":
+            check(page.text("AboutBox-Version") == "Version1.0.0.0", "the version window's version")
         page.no_axe_violations(f"the window {window}")
         page.screenshot(window, screens and screens / picture)
         page.click(f"{window}-close")
@@ -923,8 +864,8 @@ def play_phone(page, url, screens):
 
 
 # The engines each phase runs in; where one does not, why, said in the output.
-PHASES = {"desktop": ("chromium", "firefox", "webkit"), "refused": ("chromium", "firefox"),
-          "phone": ("chromium",), "loading": ("chromium",)}
+PHASES = {"desktop": ("chromium", "firefox", "webkit"), "cases": ("chromium", "firefox", "webkit"),
+          "refused": ("chromium", "firefox"), "phone": ("chromium",), "loading": ("chromium",)}
 NOT_RUN = {
     "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
                "private mode and with cookies refused); the page's answer to a refusal is "
@@ -938,6 +879,9 @@ NOT_RUN = {
 def run_phase(engine, phase, args, axe, work):
     site = work / engine / phase / "site"
     shutil.copytree(args.site, site)
+    if phase == "cases":
+        table = web_cases.read_table()
+        web_cases.fix_answers(site, table)
     screens = args.screens and args.screens / engine
     if screens:
         screens.mkdir(parents=True, exist_ok=True)
@@ -954,6 +898,11 @@ def run_phase(engine, phase, args, axe, work):
             page = Page(browser, axe)
             if phase == "desktop":
                 play_desktop(page, server.url, args.layouts, screens, server, site)
+            elif phase == "cases":
+                failures = web_cases.run(page, server.url, table)
+                check(not failures, f"{len(failures)} of {len(table['cases'])} cases of "
+                      f"{web_cases.CASES.name} failed")
+                print(f"   the {len(table['cases'])} cases of {web_cases.CASES.name} held")
             elif phase == "refused":
                 play_refused(page, server.url, screens)
             elif phase == "loading":

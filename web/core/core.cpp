@@ -6,11 +6,20 @@
 #include "runtime/pagefile.h"
 #include "runtime/random.h"
 
+#include <emscripten/emscripten.h>
+
 #include <array>
 #include <exception>
 #include <vector>
 
 using namespace kuromine;
+
+// The random source the module was loaded with (core.js: loadCore's `random`), for a test's
+// fixed answers; a normal page gives none.
+// clang-format off
+EM_JS(int, kuromine_has_given_random, (), { return typeof Module['random'] === 'function'; });
+EM_JS(int, kuromine_given_random, (int range), { return Module['random'](range); });
+// clang-format on
 
 namespace {
 
@@ -39,9 +48,17 @@ private:
     std::vector<std::array<std::string, 2>> m_rows{1};
 };
 
+// The answers' random source: the one given, or else the generator seeded from the clock.
+RandomSource pageRandom()
+{
+    if (!kuromine_has_given_random())
+        return {};
+    return [](int range) { return kuromine_given_random(range); };
+}
+
 // The main window's state: the game, its history, the texts of the last guess.
 struct Page {
-    Game game;
+    Game game{pageRandom()};
     History history;
     GuessTexts lastGuess;
     std::string text;

@@ -39,7 +39,9 @@ enum KuromineWrite {
     // KUROMINE_FAILED (3): the write was refused; kuromine_text() says so, naming the file
 };
 
-// The first game: seeds the random source from the clock, once, and draws the answer.
+// The first game: seeds the random source from the clock, once, and draws the answer. A module
+// loaded with a random source of its own (core.js, loadCore's `random`: a test's fixed answers)
+// draws every answer from that instead, as the desktop's TForm1 does from the one it is given.
 void kuromine_start(void);
 
 // Lock On! with the four boxes' texts, position 0 first: scores the guess (KuromineAnswer).

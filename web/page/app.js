@@ -14,7 +14,10 @@ import { frameWindows } from './windows.js';
 /** @param {string} id */
 const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
-const loadingCore = loadCore();
+// A test's fixed answers: its copy of the page sets kuromineRandom in a script of the same origin
+// before this module runs (tests/web_cases.py). The page as served has none: the clock decides.
+const given = /** @type {{ kuromineRandom?: unknown }} */ (globalThis).kuromineRandom;
+const loadingCore = loadCore(typeof given === 'function' ? { random: (range) => given(range) } : {});
 wordReportsWith(loadingCore);
 
 /** Settled once the rules have loaded: the game can begin (or fails, and cannot). */

@@ -200,8 +200,11 @@ export class Core {
 }
 
 /**
- * Loads the module.
- * @param {{ wasmBinary?: Uint8Array }} [options] the module's bytes, where there is no fetch (Node)
+ * Loads the module. `wasmBinary`: the module's bytes, where there is no fetch (Node). `random`:
+ * where the answers come from in place of the generator seeded from the clock, as the desktop's
+ * TForm1 takes a random source: called with 10, it answers a whole number from 0 to 9. Only a
+ * test gives one, for fixed answers; without it (the page as it is served) the clock decides.
+ * @param {{ wasmBinary?: Uint8Array, random?: (range: number) => number }} [options]
  * @returns {Promise<Core>}
  */
 export async function loadCore(options = {}) {

@@ -26,4 +26,7 @@ export interface CoreModule {
   _kuromine_fault(): number;
 }
 
-export default function createCore(options?: { wasmBinary?: Uint8Array }): Promise<CoreModule>;
+export default function createCore(options?: {
+  wasmBinary?: Uint8Array;
+  random?: (range: number) => number;
+}): Promise<CoreModule>;

@@ -7,10 +7,16 @@ import { PlatformError } from './core.js';
 
 const box = /** @type {HTMLDialogElement} */ (document.getElementById('MessageBox'));
 const boxText = /** @type {HTMLElement} */ (document.getElementById('MessageBox-text'));
+const boxForm = /** @type {HTMLFormElement} */ (box.querySelector('form'));
 
 /**
  * A modal box centred on the page, captioned with the application title, with one OK button;
  * Enter, Space or Escape closes it too. The focus goes to its button and comes back after.
+ *
+ * Its OK and caption buttons (the form's submit) and Escape (cancel) close it here, at once: the
+ * focus is back and the handler that showed it goes on before the page takes another key or
+ * click, as when the desktop's box returns. The browser's own close event comes a task later,
+ * after a key pressed meanwhile, whose focus it would then undo.
  * @param {string} text
  * @param {boolean} error with the error icon
  * @returns {Promise<void>} settled once the player has closed it
@@ -20,16 +26,41 @@ function showBox(text, error) {
     const returnTo = document.activeElement;
     box.classList.toggle('error', error);
     boxText.textContent = text;
-    box.addEventListener('close', () => {
-      // The browser has given the focus back as the box closed; this event comes a moment
-      // later, by when a quick player's key may have moved it on, where it stays.
-      const lost = document.activeElement === null || document.activeElement === document.body ||
-        box.contains(document.activeElement);
-      if (lost && returnTo instanceof HTMLElement && returnTo.isConnected) {
+    const detach = () => {
+      boxForm.removeEventListener('submit', closing);
+      box.removeEventListener('cancel', closing);
+      box.removeEventListener('close', closedElsewhere);
+    };
+    const closed = () => {
+      detach();
+      if (box.open) {
+        box.close();
+      }
+      if (returnTo instanceof HTMLElement && returnTo.isConnected) {
         returnTo.focus();
       }
       resolve();
-    }, { once: true });
+    };
+    /** @param {Event} event */
+    const closing = (event) => {
+      event.preventDefault();
+      closed();
+    };
+    // Closed some other way: by the time this event comes, a quick key may have moved the focus
+    // on from where the browser gave it back, and there it stays.
+    const closedElsewhere = () => {
+      const lost = document.activeElement === null || document.activeElement === document.body ||
+        box.contains(document.activeElement);
+      if (lost) {
+        closed();
+      } else {
+        detach();
+        resolve();
+      }
+    };
+    boxForm.addEventListener('submit', closing);
+    box.addEventListener('cancel', closing);
+    box.addEventListener('close', closedElsewhere);
     box.showModal();
   });
 }
