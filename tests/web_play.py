@@ -685,11 +685,15 @@ def check_fault_report(page):
     """An exception inside the core that is none of the game's failures (a length the settings
     file's calls cannot take: std::length_error) reaches the default error report as an
     unexpected error, and the page goes on."""
+    # Firefox runs a test's script apart from the page's, with modules of its own: the report's
+    # module there is given a core to word its reports too.
     page.js_async("""
         const done = arguments[arguments.length - 1];
         Promise.all([import('./messagebox.js'), import('./core.js')]).then(
-          async ([{ runHandler }, { loadCore }]) => {
-            const core = await loadCore();
+          async ([{ runHandler, wordReportsWith }, { loadCore }]) => {
+            const loading = loadCore();
+            wordReportsWith(loading);
+            const core = await loading;
             runHandler(() => core.readBestScore({ state: 1, bytes: { length: -1 } }));
             done();
           });""")
