@@ -590,16 +590,21 @@ def play_desktop(page, url, layouts, screens, server, site):
     print("   終了 ends the game and offers a new one")
 
 
+def open_second_page(page, url):
+    """Opens the page again beside the first, in a tab where the engine draws one."""
+    if page.browser.background_tab_hidden:
+        page.say_once("MiniBrowser keeps a new tab hidden behind the first, where the page draws "
+                      "no frame: the second page is in a window of its own")
+    page.driver.switch_to.new_window("window" if page.browser.background_tab_hidden else "tab")
+    page.open(url)
+
+
 def check_two_tabs(page, url):
     """Tab A holds the storage while tab B records a win: B waits, then keeps A's better score."""
     driver = page.driver
     tab_a = driver.current_window_handle
-    if page.browser.background_tab_hidden:
-        page.say_once("MiniBrowser keeps a new tab hidden behind the first, where the page draws "
-                      "no frame: the second page is in a window of its own")
-    driver.switch_to.new_window("window" if page.browser.background_tab_hidden else "tab")
+    open_second_page(page, url)
     tab_b = driver.current_window_handle
-    page.open(url)
     player = KeyPlayer(page)
     page.keys(Keys.ARROW_LEFT)  # to Lock On!
 
@@ -641,8 +646,7 @@ def check_wide_view(page, url):
     score after a win."""
     driver = page.driver
     tab_a = driver.current_window_handle
-    driver.switch_to.new_window("tab")
-    page.open(url)
+    open_second_page(page, url)
     text = "\ufeff; クロミネ\r\n[Window]\r\nLeft=3\r\n[Best]\r\nScore={}\r\n; 終わり\r\n"
     store = """
         const [bytes, wide, done] = arguments;
