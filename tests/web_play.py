@@ -581,6 +581,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     check_two_tabs(page, url)
     check_wide_view(page, url)
     check_fault_report(page)
+    check_box_after_box(page)
     check_new_version(page, site)
     check_offline(page, server)
     page.click("Form1-M1")
@@ -708,6 +709,26 @@ def check_fault_report(page):
     page.keys(Keys.ENTER)
     page.wait(lambda: page.box() is None, "the error report stays open")
     print("   a fault inside the core: the default error report, as an unexpected error")
+
+
+def check_box_after_box(page):
+    """A box shown as soon as the one before it has closed (the error report right after
+    "Bingo!") stays open: the first box's close event, which the browser sends a task later,
+    does not close it."""
+    page.js_async("""
+        const done = arguments[arguments.length - 1];
+        import('./messagebox.js').then(async ({ ShowMessage }) => {
+          const first = ShowMessage('一つ目');
+          document.getElementById('MessageBox-OK').click();
+          await first;
+          ShowMessage('二つ目');
+          setTimeout(() => setTimeout(done));
+        });""")
+    check((page.box() or {}).get("text") == "二つ目",
+          f"the second box did not stay open: {page.box()!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the second box did not close")
+    print("   a box shown as the one before it closes stays open")
 
 
 def cache_names(page):

@@ -47,8 +47,13 @@ function showBox(text, error) {
       closed();
     };
     // Closed some other way: by the time this event comes, a quick key may have moved the focus
-    // on from where the browser gave it back, and there it stays.
+    // on from where the browser gave it back, and there it stays. The close of a box shown just
+    // before this one (an error report right after "Bingo!") comes a task late too, when this
+    // box is open: it is not this box's.
     const closedElsewhere = () => {
+      if (box.open) {
+        return;
+      }
       const lost = document.activeElement === null || document.activeElement === document.body ||
         box.contains(document.activeElement);
       if (lost) {
