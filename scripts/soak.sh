@@ -8,23 +8,33 @@
 #   accessibility  one guess heard through AT-SPI (ctest in build/)
 #   startup        the program started on X and closed as a window manager would (ctest)
 #   debian         the Debian package's play test (tests/debian-package.sh)
-#   web            the page played in headless Chromium (tests/web_play.py)
+#   web            the page played in Chromium, Firefox ESR and WebKitGTK (tests/web_play.py)
 # Ends with a table: runs, failures and the time of a run per group. Each failed run's output
 # is kept as build-soak/<group>-<round>.log.
 #
 # It builds build/ (preset native) first; the Debian package (scripts/debian.sh, in build-deb/)
 # and the page (scripts/web.sh, in build-web/) only when none is there yet: after a change to
 # the program or the page, remove build-deb/ or build-web/, or run those scripts.
-# Usage: scripts/soak.sh [rounds, default 20]
+# Usage: scripts/soak.sh [rounds, default 20] [group...; default all]
 set -euo pipefail
 # shellcheck source=setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 report_failures
 
+ALL_GROUPS=(windows accessibility startup debian web)
+usage() {
+    echo "usage: $0 [rounds, at least 1] [group...: ${ALL_GROUPS[*]}]" >&2
+    exit 2
+}
 rounds=${1:-20}
-[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [rounds, at least 1]" >&2; exit 2; }
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || usage
+shift $(($# > 0 ? 1 : 0))
+GROUPS_RUN=("${ALL_GROUPS[@]}")
+[ $# -eq 0 ] || GROUPS_RUN=("$@")
+for group in "${GROUPS_RUN[@]}"; do
+    [[ " ${ALL_GROUPS[*]} " == *" $group "* ]] || usage
+done
 SOAK_DIR="$ROOT/build-soak"
-GROUPS_RUN=(windows accessibility startup debian web)
 
 install_packages stress-ng "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DEBIAN_PACKAGES[@]}" \
     "${WEB_PACKAGES[@]}"
@@ -56,7 +66,7 @@ echo "   the page: ${site#"$ROOT"/}, of $(date -r "$site" '+%F %R')"
 
 rm -rf "$SOAK_DIR"
 mkdir -p "$SOAK_DIR"
-windows_suites='^tst_(mainform|hiscore|rule|helpdesk|menu|typing|look|look_gothic_only)$'
+windows_suites='^tst_(mainform|hiscore|rule|helpdesk|menu|typing|player|look|look_gothic_only)$'
 
 # run_group <group> <log>: one run of the group, its output into the log.
 run_group() {
