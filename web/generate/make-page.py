@@ -171,8 +171,10 @@ class Window:
             return f"<input{box}>"
         if kind == "QPushButton":
             text, key = caption(prop(widget, "text"))
+            # autocomplete off: Firefox otherwise keeps a button's disabled state over a
+            # reload, and a new game after a win would open with Lock On! off.
             button = attrs(id=ident, class_="button", type="button", accesskey=key,
-                           disabled=prop(widget, "enabled") is False,
+                           autocomplete="off", disabled=prop(widget, "enabled") is False,
                            data_default=prop(widget, "default"), autofocus=name == self.first,
                            **self.ring(widget))
             return f"<button{button}>{text}</button>"
