@@ -21,9 +21,11 @@ Each phase in a browser with a new profile, in the engines named beside it:
   cases    every engine: the table of player-level cases that the desktop runs too
            (tests/cases/player.json, by web_cases.py), with the table's answers in place of the
            clock's.
+  reloads  every engine: the page reloaded while "Bingo!" shows keeps the win.
   refused  Chromium and Firefox ESR: the browser refuses the site's storage: a win reports that
-           kuromine.ini cannot be written, and the game stays un-won. MiniBrowser has no setting
-           that refuses it; the test says so.
+           kuromine.ini cannot be written after "Bingo!", and the game stays un-won: Lock On!
+           again is "Bingo!" again, then the same report. MiniBrowser has no setting that refuses
+           it; the test says so.
   phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
            than the screen, every target at least 24 x 24 px, the windows on the screen, a game
            won by taps.
@@ -324,8 +326,8 @@ class KeyPlayer:
         box = page.box()
         check(box["focus"] == "OK", "the answer box's OK button does not have the focus")
         check(page.rows() == rows, "the history changed while the answer box was open")
-        if before_closing:
-            before_closing(box["text"])
+        if before_closing and before_closing(box["text"]):
+            return box["text"]  # the box dealt with otherwise (the page reloaded under it)
         page.keys(next(self.closing))
         # Closed: the focus back on Lock On! (or on Restart! after a win) and the guess's row
         # drawn, which the handler does once the box's close has reached it; or the error report.
@@ -771,7 +773,42 @@ def play_refused(page, url, screens):
     check(page.enabled("Form1-Button1") and not page.enabled("Form1-Button2"),
           "a game whose score was not kept counts as won")
     check(len([r for r in page.rows() if r[0]]) == count - 1, "the unkept win added a row")
-    print(f"   won in {count}; the storage refused: {report['text']}")
+    # Lock On! again: the same boxes win again, "Bingo!" first, then the same report.
+    page.wait(lambda: page.focus() == "Form1-Button1", "the focus did not come back to Lock On!")
+    page.keys(Keys.SPACE)
+    page.wait(lambda: page.box(), "Lock On! again showed nothing")
+    check(page.box()["text"] == "Bingo!", f"Lock On! again says {page.box()['text']!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: (page.box() or {}).get("error"), "no error report after the second Bingo!")
+    check(page.box()["text"] == report["text"], f"the second report says {page.box()['text']!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the second error report did not close")
+    print(f"   won in {count}; the storage refused: {report['text']}; Lock On! again: the same")
+
+
+# The reloads phase.
+def check_reload_at_bingo(page, url):
+    """The page reloaded while "Bingo!" still shows, as a player who closes the tab once they
+    have won: the win is kept."""
+    page.open(url)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)  # to Lock On!
+
+    def reload_at_bingo(text):
+        if text == "Bingo!":
+            page.open()
+            return True
+        return False
+
+    count, _ = play_to_win(lambda guess: player(guess, reload_at_bingo))
+    check(page.box() is None and page.enabled("Form1-Button1"), "after the reload the page is not a new game")
+    check(page.settings_file() == f"[Best]\r\nScore={count}\r\n",
+          f"reloaded while Bingo! showed, the storage holds {page.settings_file()!r}")
+    shown = high_score(page)
+    check(shown == str(count), f"the high score window shows {shown}, not {count}")
+    page.keys(Keys.ESCAPE)
+    page.wait(lambda: not page.shown("Form2"), "Escape did not close the high score window")
+    print(f"   reloaded while Bingo! showed: the win in {count} kept")
 
 
 def check_loading(page, url):
@@ -873,6 +910,7 @@ def play_phone(page, url, screens):
 
 # The engines each phase runs in; where one does not, why, said in the output.
 PHASES = {"desktop": ("chromium", "firefox", "webkit"), "cases": ("chromium", "firefox", "webkit"),
+          "reloads": ("chromium", "firefox", "webkit"),
           "refused": ("chromium", "firefox"), "phone": ("chromium",), "loading": ("chromium",)}
 NOT_RUN = {
     "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
@@ -913,6 +951,8 @@ def run_phase(engine, phase, args, axe, work):
                 print(f"   the {len(table['cases'])} cases of {web_cases.CASES.name} held")
             elif phase == "refused":
                 play_refused(page, server.url, screens)
+            elif phase == "reloads":
+                check_reload_at_bingo(page, server.url)
             elif phase == "loading":
                 check_loading(page, server.url)
             else:
