@@ -16,12 +16,17 @@ Each phase in a browser with a new profile, in the engines named beside it:
            Escape; the score kept over a reload, shown by the high score window, cleared; the
            rules and version windows; axe-core with no violation in each state and the names
            assistive technology is told; two tabs winning at once keep the better score; a new
-           version of the page replaces the old one's cache whole; then, with the server stopped,
+           version of the page fills a cache of its own, which replaces the old one whole once no
+           page of the old version is left; then, with the server stopped,
            a game played offline by the mouse; and 終了.
   cases    every engine: the table of player-level cases that the desktop runs too
            (tests/cases/player.json, by web_cases.py), with the table's answers in place of the
            clock's.
-  reloads  every engine: the page reloaded while "Bingo!" shows keeps the win.
+  reloads  every engine, from a server that answers with Cache-Control: no-store: the page
+           reloaded while "Bingo!" shows keeps the win; a new version, its worker installed while
+           two pages are open, then another, reloaded while its worker installs: each reload
+           finishes within 20 s, the load after an install is the new version, the page and every
+           module alike, and the page opened first still plays a game to a win.
   refused  Chromium and Firefox ESR: the browser refuses the site's storage: a win reports that
            kuromine.ini cannot be written after "Bingo!", and the game stays un-won: Lock On!
            again is "Bingo!" again, then the same report. MiniBrowser has no setting that refuses
@@ -34,9 +39,10 @@ Each phase in a browser with a new profile, in the engines named beside it:
            not load.
 Where an engine cannot do a step as Chromium does, the output says so and what it checks instead.
 
-The page is served from a copy of the site (the version phase changes it; the cases phase adds
-the script that fixes the answers). Pictures of each window go to <screens>/<engine>/. The
-server and the browsers are ended by the PIDs the test started them with (tests/browser.py).
+The page is served from a copy of the site (the desktop and reloads phases publish new versions
+of it; the cases phase adds the script that fixes the answers). Pictures of each window go to
+<screens>/<engine>/. The server and the browsers are ended by the PIDs the test started them
+with (tests/browser.py).
 """
 
 import argparse
@@ -128,6 +134,30 @@ class Page:
         self.wait(lambda: self.js("const f = document.getElementById('Form1');"
                                   "return !!f && !f.hasAttribute('aria-busy');"),
                   "the game did not begin", 60)
+
+    def reload_within(self, seconds):
+        """A player's reload (the page's own location.reload(), which no engine's driver waits
+        on), and the time until the game has begun; past `seconds` the test fails."""
+        started = time.monotonic()
+        self.driver.set_page_load_timeout(limit(seconds))
+        self.js("window.testReloading = true; setTimeout(() => location.reload());")
+
+        def begun():
+            try:
+                return self.js("const f = document.getElementById('Form1');"
+                               "return !window.testReloading && document.readyState === 'complete'"
+                               " && !!f && !f.hasAttribute('aria-busy');")
+            except WebDriverException:  # between the two documents, or a load that waits
+                return False
+        try:
+            end = started + limit(seconds)
+            while not begun():
+                if time.monotonic() > end:
+                    raise Failure(f"a reload did not finish within {seconds} s")
+                time.sleep(0.05)
+        finally:
+            self.driver.set_page_load_timeout(300)
+        return time.monotonic() - started
 
     # What the page shows.
     def focus(self):
@@ -583,7 +613,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     check_two_tabs(page, url)
     check_wide_view(page, url)
     check_fault_report(page)
-    check_new_version(page, site)
+    check_new_version(page, url, site)
     check_offline(page, server)
     page.click("Form1-M1")
     page.click("Form1-Exit1")
@@ -718,8 +748,9 @@ def cache_names(page):
         navigator.serviceWorker.ready.then(() => caches.keys()).then(done);""")
 
 
-def check_new_version(page, site):
-    """After one visit every file is cached; a changed page replaces that cache whole."""
+def check_new_version(page, url, site):
+    """After one visit every file is cached; a changed page fills a cache of its own, and once no
+    page of the old version is left, replaces the old cache whole."""
     files = re.search(r"^const FILES = (\[.*\]);$", (site / "sw.js").read_text(), re.M).group(1)
     page.wait(lambda: len(cache_names(page)) == 1, "no cache after the first visit")
     [old] = cache_names(page)
@@ -733,9 +764,26 @@ def check_new_version(page, site):
     (site / "rule.js").write_text((site / "rule.js").read_text() + "\n// the next version\n")
     worker = (site / "sw.js").read_text().replace(old, old + "-next")
     (site / "sw.js").write_text(worker)
-    page.open()
-    page.wait(lambda: cache_names(page) == [old + "-next"], "the new version's cache did not "
-              f"replace the old one: {cache_names(page)}", 30)
+    page.open()  # the worker looks for a new version: it installs, and waits while this page is open
+    page.wait(lambda: cache_names(page) == [old, old + "-next"] and installed(page, old + "-next"),
+              f"the new version did not fill a cache of its own: {cache_names(page)}", 30)
+    # No page of the old version left: its tab closed (a tab that went on to another address
+    # would keep it in the back-forward cache), the page opened again in an empty one. The
+    # browser lets go of a closed page a moment later; a page opened before that is still the
+    # old worker's, and the new one waits on: then that one is closed in turn.
+    driver = page.driver
+
+    def replaced():
+        old_tab = driver.current_window_handle
+        driver.switch_to.new_window("window" if page.browser.background_tab_hidden else "tab")
+        new_tab = driver.current_window_handle
+        driver.switch_to.window(old_tab)
+        driver.close()
+        driver.switch_to.window(new_tab)
+        page.open(url)
+        return cache_names(page) == [old + "-next"]
+    page.wait(replaced, "the new version's cache did not replace the old one once no page of it "
+              f"was left: {cache_names(page)}", 30)
     rule = page.js_async("""
         const done = arguments[arguments.length - 1];
         caches.open(arguments[0]).then((c) => c.match('rule.js')).then((r) => r.text()).then(done);
@@ -809,6 +857,97 @@ def check_reload_at_bingo(page, url):
     page.keys(Keys.ESCAPE)
     page.wait(lambda: not page.shown("Form2"), "Escape did not close the high score window")
     print(f"   reloaded while Bingo! showed: the win in {count} kept")
+
+
+# What a test's version of the page adds to each of its modules, after the mark.
+VERSION_MARK = "\n// the test's version\n"
+
+
+def publish(site, name):
+    """A new version of the page on the server: the page and each of its modules say which
+    version they are (each module, as it runs, in an attribute of the document), and the worker's
+    cache is named after it. Returns the cache's name."""
+    page = site / "index.html"
+    page.write_text(re.sub(r'<html lang="ja"[^>]*>', f'<html lang="ja" data-version="{name}">',
+                           page.read_text(), count=1))
+    for module in site.glob("*.js"):
+        if module.name in ("sw.js", "kuromine-core.js"):  # not the page's own modules
+            continue
+        text = module.read_text().split(VERSION_MARK)[0]
+        module.write_text(text + VERSION_MARK + "document.documentElement.dataset.loaded = "
+                          f"`${{document.documentElement.dataset.loaded ?? ''}} {module.name}:{name}`;\n")
+    worker = (site / "sw.js").read_text()
+    cache = re.search(r"^const CACHE = '(.*?)(-v\d+)?';$", worker, re.M)
+    (site / "sw.js").write_text(worker.replace(cache.group(0),
+                                               f"const CACHE = '{cache.group(1)}-v{name}';"))
+    return f"{cache.group(1)}-v{name}"
+
+
+def check_version(page, site, *names):
+    """The page is one of the versions `names`, and every one of its modules is that version."""
+    modules = [m.name for m in site.glob("*.js") if m.name not in ("sw.js", "kuromine-core.js")]
+    page.wait(lambda: page.js("return document.documentElement.dataset.loaded?.split(' ')"
+                              ".filter(Boolean).length;") == len(modules), "the modules did not run")
+    version, loaded = page.js("const e = document.documentElement;"
+                              "return [e.dataset.version, e.dataset.loaded.trim().split(' ')];")
+    check(version in names and sorted(loaded) == sorted(f"{m}:{version}" for m in modules),
+          f"a load that should be version {' or '.join(names)}: the page is version {version}, "
+          f"its modules {sorted(loaded)}")
+    return version
+
+
+def installed(page, cache):
+    """Whether a worker has put the whole version into `cache`."""
+    return page.js_async("""
+        const [cache, done] = arguments;
+        caches.match('./', { cacheName: cache }).then((file) => done(!!file), () => done(false));
+        """, cache)
+
+
+def check_waiting_version(page, url, site):
+    """From a server that says Cache-Control: no-store: a reload while a new version's worker has
+    installed, or while it installs, finishes at once; the load after the install is the new
+    version, page and modules alike; a page opened before plays on."""
+    page.js_async("const done = arguments[arguments.length - 1];"
+                  "navigator.serviceWorker.ready.then(() => done());")
+    page.reload_within(20)
+    check(page.js("return !!navigator.serviceWorker.controller;"),
+          "after a reload the page is not the service worker's")
+    check_version(page, site, "1")
+    driver = page.driver
+    tab_a = driver.current_window_handle
+    open_second_page(page, url)
+    timings = []
+    update = ("const done = arguments[arguments.length - 1];"
+              "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(),"
+              " () => done());")
+
+    # A new version, its worker installed while both pages are open; then two reloads.
+    cache = publish(site, "2")
+    page.js_async(update)
+    page.wait(lambda: installed(page, cache), "the second version's worker did not install", 30)
+    for _ in range(2):
+        timings.append(page.reload_within(20))
+        check_version(page, site, "2")
+
+    # Another, and a reload at once, while its worker installs; then one after it has.
+    cache = publish(site, "3")
+    page.js("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {});")
+    timings.append(page.reload_within(20))
+    check_version(page, site, "2", "3")
+    page.wait(lambda: installed(page, cache), "the third version's worker did not install", 30)
+    timings.append(page.reload_within(20))
+    check_version(page, site, "3")
+
+    # The page opened first plays on: a game won.
+    driver.switch_to.window(tab_a)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the first page's win did not end")
+    print(f"   served with no-store: reloads while a new version's worker had installed or "
+          f"installed finished in {', '.join(f'{t:.1f}' for t in timings)} s; each load after "
+          f"an install is that version, page and modules; the page opened first won in {count}")
 
 
 def check_loading(page, url):
@@ -928,10 +1067,12 @@ def run_phase(engine, phase, args, axe, work):
     if phase == "cases":
         table = web_cases.read_table()
         web_cases.fix_answers(site, table)
+    if phase == "reloads":
+        publish(site, "1")
     screens = args.screens and args.screens / engine
     if screens:
         screens.mkdir(parents=True, exist_ok=True)
-    server = Server(site, STARTED)
+    server = Server(site, STARTED, no_store=phase == "reloads")
     try:
         options = {}
         if phase == "refused":
@@ -953,6 +1094,7 @@ def run_phase(engine, phase, args, axe, work):
                 play_refused(page, server.url, screens)
             elif phase == "reloads":
                 check_reload_at_bingo(page, server.url)
+                check_waiting_version(page, server.url, site)
             elif phase == "loading":
                 check_loading(page, server.url)
             else:
