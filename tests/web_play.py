@@ -31,6 +31,9 @@ Each phase in a browser with a new profile, in the engines named beside it:
            kuromine.ini cannot be written after "Bingo!", and the game stays un-won: Lock On!
            again is "Bingo!" again, then the same report. MiniBrowser has no setting that refuses
            it; the test says so.
+  forced   Chromium, whose emulation of forced colours (a contrast theme) it needs: every text
+           of the four windows and of a message box in another colour than what lies behind it;
+           the focus, a digit selected and a disabled button still seen.
   phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
            than the screen, every target at least 24 x 24 px, the windows on the screen, a game
            won by taps.
@@ -950,6 +953,100 @@ def check_waiting_version(page, url, site):
           f"an install is that version, page and modules; the page opened first won in {count}")
 
 
+# The forced-colours phase.
+# Each text shown inside an element: where it is, its colour and the colour behind it (the first
+# ground that is not transparent, from the element outwards). Texts kept for screen readers alone
+# (clipped to nothing) are not drawn.
+TEXTS = """
+const ground = (element) => {
+  for (let e = element; e; e = e.parentElement) {
+    const colour = getComputedStyle(e).backgroundColor;
+    if (colour !== 'transparent' && !/, 0\\)$/.test(colour)) {
+      return colour;
+    }
+  }
+  return 'none';
+};
+const texts = [];
+const walker = document.createTreeWalker(arguments[0], NodeFilter.SHOW_TEXT);
+while (walker.nextNode()) {
+  const text = walker.currentNode.nodeValue.trim();
+  const element = walker.currentNode.parentElement;
+  if (text && element.getClientRects().length > 0 && !element.closest('.hidden-text')
+      && getComputedStyle(element).visibility === 'visible') {
+    texts.push([element.id || element.tagName, text, getComputedStyle(element).color,
+                ground(element)]);
+  }
+}
+return texts;"""
+
+
+def check_forced_colours(page, url, screens):
+    """In forced colours (a contrast theme, emulated by Chromium): every text of every window in
+    another colour than what lies behind it; the focus, the selected digit and a disabled button
+    still seen."""
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "forced-colors", "value": "active"}]})
+    page.open(url)
+    check(page.js("return matchMedia('(forced-colors: active)').matches;"),
+          "the page is not in forced colours")
+
+    def readable(window, expected):
+        texts = page.js(TEXTS, page.driver.find_element(By.ID, window))
+        hidden = [t[:2] for t in texts if t[2] == t[3]]
+        check(not hidden, f"in forced colours these texts of {window} are in the colour behind "
+              f"them: {hidden}")
+        shown = {t[1] for t in texts}
+        check(expected <= shown, f"{window}'s texts read: {sorted(expected - shown)} not among "
+              f"them")
+        page.screenshot(window, screens and screens / f"forced-{window}.png")
+        return len(texts)
+
+    counts = [readable("Form1", {"くろみにぇ", "○…場所合致", "同じ数字は", "Lock On!"})]
+    for opener, item, window, expected in (
+            ("Form1-M1", "Form1-H1", "Form2", {"現在のハイスコア", "10000"}),
+            ("Form1-Help1", "Form1-R1", "Form3", {"やり方"}),
+            ("Form1-Help1", "Form1-About1", "AboutBox", {"クロミネ", "Version1.0.0.0"})):
+        page.click(opener)
+        page.click(item)
+        page.wait(lambda: page.shown(window) and (window != "Form2" or page.text("Form2-Label2")),
+                  f"{item} opened no window")
+        counts.append(readable(window, expected))
+        page.keys(Keys.ESCAPE)
+        page.wait(lambda: not page.shown(window), f"Escape did not close {window}")
+
+    # The focus ring, a digit selected from the keyboard, and Restart! disabled.
+    page.click("Form1-Edit1")
+    page.keys("5", Keys.ARROW_RIGHT, Keys.ARROW_LEFT)
+    page.wait(lambda: page.focus() == "Form1-Edit1" and page.selection("Form1-Edit1") == [0, 1],
+              "Left did not come back to the first box with its digit selected")
+    seen = page.js("""
+        const edit = document.getElementById('Form1-Edit1');
+        const box = getComputedStyle(edit);
+        const selected = getComputedStyle(edit, '::selection');
+        const restart = getComputedStyle(document.getElementById('Form1-Button2'));
+        const lockOn = getComputedStyle(document.getElementById('Form1-Button1'));
+        return {
+          focus: box.outlineStyle !== 'none' && box.outlineColor !== box.backgroundColor &&
+                 parseFloat(box.outlineWidth) >= 2,
+          selected: selected.color !== selected.backgroundColor &&
+                    selected.backgroundColor !== box.backgroundColor,
+          disabled: restart.color !== restart.backgroundColor && restart.color !== lockOn.color};
+        """)
+    check(all(seen.values()), f"in forced colours, seen or not: {seen}")
+    page.screenshot("Form1", screens and screens / "forced-selected.png")
+    # A message box: three boxes empty, the error report.
+    page.click("Form1-Button1")
+    page.wait(lambda: page.box(), "Lock On! with empty boxes showed no box")
+    counts.append(readable("MessageBox", {page.box()["text"], "OK"}))
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the box did not close")
+    print(f"   in forced colours: the texts of the four windows and a message box "
+          f"({', '.join(map(str, counts))}) "
+          "each in another colour than their ground; the focus, a selected digit and a disabled "
+          "button seen")
+
+
 def check_loading(page, url):
     """On a slow network the window shows at once, then the wait's progress until the game
     begins; a module that cannot be fetched ends the wait with what to do."""
@@ -1049,9 +1146,11 @@ def play_phone(page, url, screens):
 
 # The engines each phase runs in; where one does not, why, said in the output.
 PHASES = {"desktop": ("chromium", "firefox", "webkit"), "cases": ("chromium", "firefox", "webkit"),
-          "reloads": ("chromium", "firefox", "webkit"),
+          "reloads": ("chromium", "firefox", "webkit"), "forced": ("chromium",),
           "refused": ("chromium", "firefox"), "phone": ("chromium",), "loading": ("chromium",)}
 NOT_RUN = {
+    "forced": "it needs Chromium's emulation of forced colours (CDP); the other engines draw the "
+              "same style sheet",
     "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
                "private mode and with cookies refused); the page's answer to a refusal is "
                "checked in Chromium and Firefox ESR",
@@ -1097,6 +1196,8 @@ def run_phase(engine, phase, args, axe, work):
                 check_waiting_version(page, server.url, site)
             elif phase == "loading":
                 check_loading(page, server.url)
+            elif phase == "forced":
+                check_forced_colours(page, server.url, screens)
             else:
                 play_phone(page, server.url, screens)
         finally:
