@@ -37,9 +37,10 @@ Each phase in a browser with a new profile, in the engines named beside it:
   phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
            than the screen, every target at least 24 x 24 px, the windows on the screen, a game
            won by taps.
-  loading  Chromium, whose network emulation it needs: on a slow network the window shows, then
-           the wait's progress, then the game; the rules' module blocked, the page says it could
-           not load.
+  loading  Chromium, whose network emulation it needs: a quick load shows no loading notice
+           (none sooner than its delay) and fetches the fonts' first parts alone; on a slow network
+           the window shows, then the wait's progress, then the game, still with the first parts
+           alone; the rules' module blocked, the page says it could not load.
 Where an engine cannot do a step as Chromium does, the output says so and what it checks instead.
 
 The page is served from a copy of the site (the desktop and reloads phases publish new versions
@@ -1047,11 +1048,63 @@ def check_forced_colours(page, url, screens):
           "button seen")
 
 
+# Set in each document before its own scripts run: when (performance.now(), ms) the loading
+# notice first showed and the game began.
+WATCH_LOADING = """
+new MutationObserver(() => {
+  const loading = document.getElementById('loading');
+  const form = document.getElementById('Form1');
+  if (loading && !loading.hidden && !window.testNoticeShown) {
+    window.testNoticeShown = performance.now();
+  }
+  if (form && !form.hasAttribute('aria-busy') && !window.testBegun) {
+    window.testBegun = performance.now();
+  }
+}).observe(document, { subtree: true, childList: true, attributes: true });"""
+
+# The font parts the page has fetched, by file name.
+FONT_PARTS = """
+return performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+  .filter((path) => path.startsWith('/fonts/')).map((path) => path.slice(7)).sort();"""
+
+# The notice waits this long after boot.js has begun before it shows.
+NOTICE_DELAY_MS = 1000
+
+
 def check_loading(page, url):
-    """On a slow network the window shows at once, then the wait's progress until the game
-    begins; a module that cannot be fetched ends the wait with what to do."""
+    """A quick load shows no loading notice and fetches the fonts' first parts alone. On a slow
+    network the window shows at once, then the wait's progress until the game begins, with no
+    font part fetched for it; a module that cannot be fetched ends the wait with what to do."""
     driver = page.driver
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LOADING})
+    driver.get(url)
+    page.wait(lambda: page.js("return !!window.testBegun && document.fonts.status === 'loaded';"),
+              "the game did not begin")
+    # From when boot.js had arrived, before which its wait cannot have begun.
+    shown, begun = page.js("""
+        const boot = performance.getEntriesByName(new URL('boot.js', location).href)[0].responseEnd;
+        return [window.testNoticeShown ? window.testNoticeShown - boot : null,
+                window.testBegun - boot];""")
+    # A load slower than the notice's delay (a busy machine) shows it, but never sooner.
+    check(shown is None if begun < NOTICE_DELAY_MS else shown is None or shown >= NOTICE_DELAY_MS,
+          f"the game began {begun:.0f} ms after boot.js and the loading notice showed at "
+          f"{shown} ms")
+    parts = page.js(FONT_PARTS)
+    check(parts and all(part.endswith("-1.woff2") for part in parts),
+          f"the first frame fetched the font parts {parts}")
+    print(f"   a quick load: the game {begun:.0f} ms after boot.js, "
+          f"{'no notice' if shown is None else f'the notice at {shown:.0f} ms'}, "
+          f"the fonts' first parts alone ({', '.join(parts)})")
+
+    # The next load as a first visit again: no worker, nothing cached.
+    page.js_async("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.getRegistrations()
+          .then((all) => Promise.all(all.map((r) => r.unregister())))
+          .then(() => caches.keys()).then((names) => Promise.all(names.map((n) => caches.delete(n))))
+          .then(() => done());""")
     driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 400, "downloadThroughput": 200_000,
         "uploadThroughput": 100_000})
@@ -1064,6 +1117,9 @@ def check_loading(page, url):
     page.wait(lambda: not page.shown("loading") and not page.js(
         "return document.getElementById('Form1').hasAttribute('aria-busy');"),
         "the game did not begin after a slow start", 60)
+    parts = page.js(FONT_PARTS)
+    check(all(part.endswith("-1.woff2") for part in parts),
+          f"the loading notice, then the game, fetched the font parts {parts}")
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*kuromine-core.wasm"]})
