@@ -10,7 +10,8 @@ Usage: web_play.py --site <built page> --layouts <resources folder> --axe <axe.m
 
 Each phase in a browser with a new profile, in the engines named beside it:
   desktop  every engine: the title, icon and manifest; every control of the four windows where
-           its layout puts it (scale 1, within 1 px); the keys the page alone has: the menu bar
+           its layout puts it (scale 1, within 1 px), and each window at the size its layout and
+           the viewport give it (within 1 px); the keys the page alone has: the menu bar
            a stop of Tab and walked by its keys, a full-width digit typed through an input
            method; a game won by keys, each answer box read and closed with Enter, Space or
            Escape; the score kept over a reload, shown by the high score window, cleared; the
@@ -471,6 +472,35 @@ def check_layout(page, layouts):
     print(f"   {len(boxes)} controls where their layouts put them, within 1 px")
 
 
+def check_window_sizes(page, layouts):
+    """Each window at the size its layout and the viewport give it, to a pixel, so the same in
+    every engine: its scale is the viewport's room for it (8 px kept free on each side), up to
+    2 px per design pixel, and not under 1 px for want of height."""
+    width, height = page.js("return [innerWidth, innerHeight];")
+    for window in ("Form2", "AboutBox", "Form3"):
+        page.js("document.getElementById(arguments[0]).show();", window)
+    try:
+        for layout in sorted(layouts.glob("*.ui")):
+            top = ET.parse(layout).getroot().find("widget")
+            size = top.find("property[@name='geometry']/rect")
+            layout_w, layout_h = (int(size.find(k).text) for k in ("width", "height"))
+            client = top.find("property[@name='clientSize']/size")
+            client_h = int(client.find("height").text) if client is not None else layout_h
+            # The frame: a pixel each side, a 26 px caption; a main window's menu bar as laid out.
+            outer_w, outer_h = layout_w + 2, client_h + 26 + (layout_h - client_h)
+            scale = min(2, (width - 16) / outer_w, max(1, (height - 16) / outer_h))
+            got = page.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                          "return [r.width, r.height];", top.get("name"))
+            check(abs(got[0] - outer_w * scale) <= 1 and abs(got[1] - outer_h * scale) <= 1,
+                  f"{top.get('name')} is {got[0]:.2f} x {got[1]:.2f} px, where its scale "
+                  f"{scale:.4f} makes it {outer_w * scale:.2f} x {outer_h * scale:.2f}")
+    finally:
+        page.js("for (const d of document.querySelectorAll('dialog')) d.close();")
+        page.click("Form1-Edit1")
+    print(f"   each window at the size its layout and the {width} x {height} viewport give it, "
+          "within 1 px")
+
+
 def check_keys(page):
     """What the keys do in the page alone; the table of cases (web_cases.py) holds the ring, Tab,
     typing over a digit entered each way, Enter and Space to what the desktop does."""
@@ -544,6 +574,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     check_page(page)
     page.no_axe_violations("main window at the start")
     check_layout(page, layouts)
+    check_window_sizes(page, layouts)
     check_keys(page)
     check_menu_keys(page)
 

@@ -78,6 +78,11 @@ def cut(source, characters):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters)
     subsetter.subset(font)
+    # Motoya L Maru says it uses no zones at all (maxZones 0, as Debian ships it); a TrueType
+    # font's maxp must say 1 or 2, and Firefox's font checker warns of it on every load. It uses
+    # only the glyph zone, which is 1.
+    if getattr(font["maxp"], "maxZones", 1) == 0:
+        font["maxp"].maxZones = 1
     font.flavor = "woff2"
     return font
 
