@@ -35,6 +35,10 @@ Each phase in a browser with a new profile, in the engines named beside it:
   forced   Chromium, whose emulation of forced colours (a contrast theme) it needs: every text
            of the four windows and of a message box in another colour than what lies behind it;
            the focus, a digit selected and a disabled button still seen.
+  zoom     Chromium, whose emulation of a screen it needs: browser zoom on a 1280 x 1024 screen
+           (a viewport of its size divided by the zoom, the zoom as the pixel ratio): every text
+           of the four windows grows at least in proportion at 200 %; at 400 % no window is
+           wider than the page and no control's text is cut off.
   phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
            than the screen, every target at least 24 x 24 px, the windows on the screen, a game
            won by taps.
@@ -474,26 +478,32 @@ def check_layout(page, layouts):
 
 def check_window_sizes(page, layouts):
     """Each window at the size its layout and the viewport give it, to a pixel, so the same in
-    every engine: its scale is the viewport's room for it (8 px kept free on each side), up to
-    2 px per design pixel, and not under 1 px for want of height."""
+    every engine: 2 px per design pixel, or on a page under 480 px wide the page's width (8 px
+    kept free on each side); a window taller than the page (8 px free above and below) scrolls
+    its client area inside."""
     width, height = page.js("return [innerWidth, innerHeight];")
     for window in ("Form2", "AboutBox", "Form3"):
         page.js("document.getElementById(arguments[0]).show();", window)
     try:
         for layout in sorted(layouts.glob("*.ui")):
             top = ET.parse(layout).getroot().find("widget")
+            name = top.get("name")
             size = top.find("property[@name='geometry']/rect")
             layout_w, layout_h = (int(size.find(k).text) for k in ("width", "height"))
             client = top.find("property[@name='clientSize']/size")
             client_h = int(client.find("height").text) if client is not None else layout_h
             # The frame: a pixel each side, a 26 px caption; a main window's menu bar as laid out.
             outer_w, outer_h = layout_w + 2, client_h + 26 + (layout_h - client_h)
-            scale = min(2, (width - 16) / outer_w, max(1, (height - 16) / outer_h))
-            got = page.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                          "return [r.width, r.height];", top.get("name"))
-            check(abs(got[0] - outer_w * scale) <= 1 and abs(got[1] - outer_h * scale) <= 1,
-                  f"{top.get('name')} is {got[0]:.2f} x {got[1]:.2f} px, where its scale "
-                  f"{scale:.4f} makes it {outer_w * scale:.2f} x {outer_h * scale:.2f}")
+            scale = min(2, (width - 16) / outer_w) if width < 480 else 2
+            expected = [layout_w * scale, client_h * scale, min(outer_h * scale, height - 16)]
+            got = page.js("""
+                const box = (id) => document.getElementById(id).getBoundingClientRect();
+                return [box(arguments[0] + '-client').width, box(arguments[0] + '-client').height,
+                        box(arguments[0]).height];""", name)
+            check(all(abs(a - b) <= 1 for a, b in zip(got, expected)),
+                  f"{name}'s client area is {got[0]:.2f} x {got[1]:.2f} px and the window "
+                  f"{got[2]:.2f} px high, where its scale {scale:.4f} makes them "
+                  f"{expected[0]:.2f} x {expected[1]:.2f} and {expected[2]:.2f}")
     finally:
         page.js("for (const d of document.querySelectorAll('dialog')) d.close();")
         page.click("Form1-Edit1")
@@ -985,6 +995,59 @@ def check_waiting_version(page, url, site):
           f"an install is that version, page and modules; the page opened first won in {count}")
 
 
+# The zoom phase.
+# Each window's largest text and its texts' sizes in device pixels, and whether a text of its
+# controls is cut off (wider than its box) or the window wider than the page.
+ZOOMED = """
+const window_ = document.getElementById(arguments[0]);
+const controls = [...window_.querySelectorAll('.client > *, .panel > *, .caption h1, .caption h2')]
+  .filter((e) => e.getClientRects().length > 0);
+const sizes = controls.map((e) => parseFloat(getComputedStyle(e).fontSize) * devicePixelRatio);
+const cut = controls.filter((e) => e.scrollWidth > e.clientWidth + 1 && !e.matches('.grid'))
+  .map((e) => e.id || e.tagName);
+const box = window_.getBoundingClientRect();
+return {sizes, cut, outside: box.left < 0 || box.right > innerWidth + 0.5,
+        wide: document.documentElement.scrollWidth > innerWidth};"""
+
+
+def check_zoom(page, url):
+    """Browser zoom on a 1280 x 1024 screen, emulated as a viewport of 1280 x 1024 divided by the
+    zoom with the zoom as the device's pixel ratio (what zooming does to a page): every text
+    grows at least in proportion up to 200 %; at 400 % (320 px wide) no window is wider than the
+    page, and no control's text is cut off."""
+    driver = page.driver
+    found = {}
+    for zoom in (1, 2, 4):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1280 // zoom, "height": 1024 // zoom, "deviceScaleFactor": zoom,
+            "mobile": False})
+        page.open(url)
+        for window in ("Form1", "Form2", "AboutBox", "Form3"):
+            if window != "Form1":
+                page.js("document.getElementById(arguments[0]).show();", window)
+            found[zoom, window] = page.js(ZOOMED, window)
+            if window != "Form1":
+                page.js("document.getElementById(arguments[0]).close();", window)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    growth = {}
+    for window in ("Form1", "Form2", "AboutBox", "Form3"):
+        base = found[1, window]["sizes"]
+        for zoom in (2, 4):
+            ratios = [z / b for z, b in zip(found[zoom, window]["sizes"], base)]
+            growth[zoom, window] = min(ratios)
+        check(growth[2, window] >= 2 - 0.01, f"at 200 % the texts of {window} grow only "
+              f"{growth[2, window]:.2f} times")
+        at_400 = found[4, window]
+        check(not at_400["cut"] and not at_400["outside"] and not at_400["wide"],
+              f"at 400 % {window}: texts cut off {at_400['cut']}, outside the page "
+              f"{at_400['outside']}, the page wider than the screen {at_400['wide']}")
+    print("   zoom (emulated): the texts grow at 200 % by "
+          + ", ".join(f"{w} {growth[2, w]:.2f}" for w in ("Form1", "Form2", "AboutBox", "Form3"))
+          + "; at 400 % by "
+          + ", ".join(f"{w} {growth[4, w]:.2f}" for w in ("Form1", "Form2", "AboutBox", "Form3"))
+          + ", nothing cut off or wider than the page")
+
+
 # The forced-colours phase.
 # Each text shown inside an element: where it is, its colour and the colour behind it (the first
 # ground that is not transparent, from the element outwards). Texts kept for screen readers alone
@@ -1233,9 +1296,11 @@ def play_phone(page, url, screens):
 
 # The engines each phase runs in; where one does not, why, said in the output.
 PHASES = {"desktop": ("chromium", "firefox", "webkit"), "cases": ("chromium", "firefox", "webkit"),
-          "reloads": ("chromium", "firefox", "webkit"), "forced": ("chromium",),
+          "reloads": ("chromium", "firefox", "webkit"), "forced": ("chromium",), "zoom": ("chromium",),
           "refused": ("chromium", "firefox"), "phone": ("chromium",), "loading": ("chromium",)}
 NOT_RUN = {
+    "zoom": "it needs Chromium's emulation of a screen's size and pixel ratio (CDP); the other "
+            "engines lay out the same style sheet, their window sizes checked in the desktop phase",
     "forced": "it needs Chromium's emulation of forced colours (CDP); the other engines draw the "
               "same style sheet",
     "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
@@ -1283,6 +1348,8 @@ def run_phase(engine, phase, args, axe, work):
                 check_waiting_version(page, server.url, site)
             elif phase == "loading":
                 check_loading(page, server.url)
+            elif phase == "zoom":
+                check_zoom(page, server.url)
             elif phase == "forced":
                 check_forced_colours(page, server.url, screens)
             else:
