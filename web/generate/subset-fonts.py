@@ -110,16 +110,21 @@ def main():
     split = files.index("--")
     # What a player types: every character of a box shows it, in the history or in a message.
     typed = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xFF10, 0xFF1A)}
-    first = characters_of(files[:split], texts_only=True) | set("0123456789")
-    rest = (characters_of(files[split + 1:]) | typed) - first
+    pages = [name for name in files[:split] if name.endswith((".html", ".html.in"))]
+    first = characters_of([name for name in files[:split] if name not in pages],
+                          texts_only=True) | set("0123456789")
+    # The loading notice is drawn in the gothic face: the round one's first part does without.
+    notice = characters_of(pages, texts_only=True)
+    shown = characters_of(files[split + 1:]) | typed | first | notice
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
-    (out / "characters.txt").write_text("".join(sorted(first | rest)) + "\n", encoding="utf-8")
+    (out / "characters.txt").write_text("".join(sorted(shown)) + "\n", encoding="utf-8")
 
     rules = []
     for source, family, name, renamed in ((gothic, GOTHIC_FAMILY, "kuromine-gothic", True),
                                           (round_font, ROUND_FAMILY, "motoya-lmaru", False)):
-        for part, chars in ((1, first), (2, rest)):
+        face_first = first | notice if family == GOTHIC_FAMILY else first
+        for part, chars in ((1, face_first), (2, shown - face_first)):
             font = cut(source, "".join(sorted(chars)))
             if renamed:
                 rename(font, family)
