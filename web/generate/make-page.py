@@ -179,8 +179,10 @@ class Window:
             return f"<input{box}>"
         if kind == "QPushButton":
             text, key = caption(prop(widget, "text"))
+            # autocomplete off: Firefox otherwise brings a button's disabled state back after a
+            # reload, and a new game began with Restart! on and Lock On! off after a win.
             button = attrs(id=ident, class_="button", type="button", accesskey=key,
-                           disabled=prop(widget, "enabled") is False,
+                           autocomplete="off", disabled=prop(widget, "enabled") is False,
                            data_default=prop(widget, "default"), autofocus=name == self.first,
                            **self.ring(widget))
             return f"<button{button}>{text}</button>"
