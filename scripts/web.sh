@@ -68,6 +68,16 @@ for file in index.html sw.js "${loaded[@]}" README.md LICENSE THIRD-PARTY-NOTICE
         licenses/fonts-motoya-l-maruberi.txt licenses/emscripten.txt licenses/Apache-2.0.txt; do
     [ -f "$SITE/$file" ] || { echo "The ZIP has no $file." >&2; exit 1; }
 done
+# Each font part as Firefox's font checker wants it, or it warns on every load: a TrueType
+# font's maxp says it uses one zone or two.
+/usr/bin/python3 - "$SITE"/fonts/*.woff2 <<'EOF' ||
+import sys
+from fontTools.ttLib import TTFont
+bad = [name for name in sys.argv[1:]
+       if getattr(TTFont(name)["maxp"], "maxZones", 1) not in (1, 2)]
+sys.exit(f"maxp.maxZones is neither 1 nor 2 in {', '.join(bad)}" if bad else 0)
+EOF
+    { echo "A font of the page would warn in Firefox." >&2; exit 1; }
 echo "   the ZIP: ${zip#"$ROOT"/}, $(du -k "$zip" | cut -f1) KB; unpacked in ${SITE#"$ROOT"/}/"
 step_done
 

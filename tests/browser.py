@@ -40,13 +40,27 @@ from selenium.webdriver.webkitgtk.service import Service as WebKitService
 from waiting import limit
 
 
-class Server:
-    """python3 -m http.server on a free port of 127.0.0.1."""
+# Python's http.server whose answers all say Cache-Control: no-store, as some servers send.
+NO_STORE_SERVER = """
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+http.server.test(HandlerClass=functools.partial(Handler, directory=sys.argv[1]), port=0,
+                 bind="127.0.0.1")
+"""
 
-    def __init__(self, folder, started=None):
+
+class Server:
+    """python3 -m http.server on a free port of 127.0.0.1; with no_store, every answer says
+    Cache-Control: no-store."""
+
+    def __init__(self, folder, started=None, no_store=False):
+        served = ["-c", NO_STORE_SERVER, str(folder)] if no_store else [
+            "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", str(folder)]
         self.process = subprocess.Popen(
-            [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-             "--directory", str(folder)],
+            [sys.executable, "-u", *served],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         if started is not None:
             started.append(self)

@@ -477,6 +477,12 @@ private:
                 } else {
                     m_shown.clear();
                 }
+            } else if (key == "desktop") {
+                const QString differs = check(value.toObject());
+                if (!differs.isEmpty())
+                    unmet << differs;
+            } else if (key == "page") {
+                // what the page alone must hold at this step
             } else {
                 throw TableError{"no expectation '" + key + "'"};
             }

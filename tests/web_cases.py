@@ -226,6 +226,10 @@ def unmet(page, expected):
                                            for b in boxes) + "]"
                 differs.append(f"the message boxes shown are {listed(shown)}, "
                                f"not {listed(wanted)}")
+        elif key == "page":
+            differs += unmet(page, wanted)
+        elif key == "desktop":
+            pass  # what the desktop program alone must hold at this step
         else:
             raise CaseFailure(f"the table: no expectation {key!r}")
     return differs

@@ -10,31 +10,48 @@ Usage: web_play.py --site <built page> --layouts <resources folder> --axe <axe.m
 
 Each phase in a browser with a new profile, in the engines named beside it:
   desktop  every engine: the title, icon and manifest; every control of the four windows where
-           its layout puts it (scale 1, within 1 px); the keys the page alone has: the menu bar
+           its layout puts it (scale 1, within 1 px), and each window at the size its layout and
+           the viewport give it (within 1 px); the keys the page alone has: the menu bar
            a stop of Tab and walked by its keys, a full-width digit typed through an input
            method; a game won by keys, each answer box read and closed with Enter, Space or
            Escape; the score kept over a reload, shown by the high score window, cleared; the
            rules and version windows; axe-core with no violation in each state and the names
            assistive technology is told; two tabs winning at once keep the better score; a new
-           version of the page replaces the old one's cache whole; then, with the server stopped,
+           version of the page fills a cache of its own, which replaces the old one whole once no
+           page of the old version is left; then, with the server stopped,
            a game played offline by the mouse; and 終了.
   cases    every engine: the table of player-level cases that the desktop runs too
            (tests/cases/player.json, by web_cases.py), with the table's answers in place of the
            clock's.
+  reloads  every engine, from a server that answers with Cache-Control: no-store: the page
+           reloaded while "Bingo!" shows keeps the win; a new version, its worker installed while
+           two pages are open, then another, reloaded while its worker installs: each reload
+           finishes within 20 s, the load after an install is the new version, the page and every
+           module alike, and the page opened first still plays a game to a win.
   refused  Chromium and Firefox ESR: the browser refuses the site's storage: a win reports that
-           kuromine.ini cannot be written, and the game stays un-won. MiniBrowser has no setting
-           that refuses it; the test says so.
+           kuromine.ini cannot be written after "Bingo!", and the game stays un-won: Lock On!
+           again is "Bingo!" again, then the same report. MiniBrowser has no setting that refuses
+           it; the test says so.
+  forced   Chromium, whose emulation of forced colours (a contrast theme) it needs: every text
+           of the four windows and of a message box in another colour than what lies behind it;
+           the focus, a digit selected and a disabled button still seen.
+  zoom     Chromium, whose emulation of a screen it needs: browser zoom on a 1280 x 1024 screen
+           (a viewport of its size divided by the zoom, the zoom as the pixel ratio): every text
+           of the four windows grows at least in proportion at 200 %; at 400 % no window is
+           wider than the page and no control's text is cut off.
   phone    Chromium, whose mobile emulation it needs: a 390 x 844 touch screen: nothing wider
            than the screen, every target at least 24 x 24 px, the windows on the screen, a game
            won by taps.
-  loading  Chromium, whose network emulation it needs: on a slow network the window shows, then
-           the wait's progress, then the game; the rules' module blocked, the page says it could
-           not load.
+  loading  Chromium, whose network emulation it needs: a quick load shows no loading notice
+           (none sooner than its delay) and fetches the fonts' first parts alone; on a slow network
+           the window shows, then the wait's progress, then the game, still with the first parts
+           alone; the rules' module blocked, the page says it could not load.
 Where an engine cannot do a step as Chromium does, the output says so and what it checks instead.
 
-The page is served from a copy of the site (the version phase changes it; the cases phase adds
-the script that fixes the answers). Pictures of each window go to <screens>/<engine>/. The
-server and the browsers are ended by the PIDs the test started them with (tests/browser.py).
+The page is served from a copy of the site (the desktop and reloads phases publish new versions
+of it; the cases phase adds the script that fixes the answers). Pictures of each window go to
+<screens>/<engine>/. The server and the browsers are ended by the PIDs the test started them
+with (tests/browser.py).
 """
 
 import argparse
@@ -126,6 +143,30 @@ class Page:
         self.wait(lambda: self.js("const f = document.getElementById('Form1');"
                                   "return !!f && !f.hasAttribute('aria-busy');"),
                   "the game did not begin", 60)
+
+    def reload_within(self, seconds):
+        """A player's reload (the page's own location.reload(), which no engine's driver waits
+        on), and the time until the game has begun; past `seconds` the test fails."""
+        started = time.monotonic()
+        self.driver.set_page_load_timeout(limit(seconds))
+        self.js("window.testReloading = true; setTimeout(() => location.reload());")
+
+        def begun():
+            try:
+                return self.js("const f = document.getElementById('Form1');"
+                               "return !window.testReloading && document.readyState === 'complete'"
+                               " && !!f && !f.hasAttribute('aria-busy');")
+            except WebDriverException:  # between the two documents, or a load that waits
+                return False
+        try:
+            end = started + limit(seconds)
+            while not begun():
+                if time.monotonic() > end:
+                    raise Failure(f"a reload did not finish within {seconds} s")
+                time.sleep(0.05)
+        finally:
+            self.driver.set_page_load_timeout(300)
+        return time.monotonic() - started
 
     # What the page shows.
     def focus(self):
@@ -324,8 +365,8 @@ class KeyPlayer:
         box = page.box()
         check(box["focus"] == "OK", "the answer box's OK button does not have the focus")
         check(page.rows() == rows, "the history changed while the answer box was open")
-        if before_closing:
-            before_closing(box["text"])
+        if before_closing and before_closing(box["text"]):
+            return box["text"]  # the box dealt with otherwise (the page reloaded under it)
         page.keys(next(self.closing))
         # Closed: the focus back on Lock On! (or on Restart! after a win) and the guess's row
         # drawn, which the handler does once the box's close has reached it; or the error report.
@@ -435,6 +476,41 @@ def check_layout(page, layouts):
     print(f"   {len(boxes)} controls where their layouts put them, within 1 px")
 
 
+def check_window_sizes(page, layouts):
+    """Each window at the size its layout and the viewport give it, to a pixel, so the same in
+    every engine: 2 px per design pixel, or on a page under 480 px wide the page's width (8 px
+    kept free on each side); a window taller than the page (8 px free above and below) scrolls
+    its client area inside."""
+    width, height = page.js("return [innerWidth, innerHeight];")
+    for window in ("Form2", "AboutBox", "Form3"):
+        page.js("document.getElementById(arguments[0]).show();", window)
+    try:
+        for layout in sorted(layouts.glob("*.ui")):
+            top = ET.parse(layout).getroot().find("widget")
+            name = top.get("name")
+            size = top.find("property[@name='geometry']/rect")
+            layout_w, layout_h = (int(size.find(k).text) for k in ("width", "height"))
+            client = top.find("property[@name='clientSize']/size")
+            client_h = int(client.find("height").text) if client is not None else layout_h
+            # The frame: a pixel each side, a 26 px caption; a main window's menu bar as laid out.
+            outer_w, outer_h = layout_w + 2, client_h + 26 + (layout_h - client_h)
+            scale = min(2, (width - 16) / outer_w) if width < 480 else 2
+            expected = [layout_w * scale, client_h * scale, min(outer_h * scale, height - 16)]
+            got = page.js("""
+                const box = (id) => document.getElementById(id).getBoundingClientRect();
+                return [box(arguments[0] + '-client').width, box(arguments[0] + '-client').height,
+                        box(arguments[0]).height];""", name)
+            check(all(abs(a - b) <= 1 for a, b in zip(got, expected)),
+                  f"{name}'s client area is {got[0]:.2f} x {got[1]:.2f} px and the window "
+                  f"{got[2]:.2f} px high, where its scale {scale:.4f} makes them "
+                  f"{expected[0]:.2f} x {expected[1]:.2f} and {expected[2]:.2f}")
+    finally:
+        page.js("for (const d of document.querySelectorAll('dialog')) d.close();")
+        page.click("Form1-Edit1")
+    print(f"   each window at the size its layout and the {width} x {height} viewport give it, "
+          "within 1 px")
+
+
 def check_keys(page):
     """What the keys do in the page alone; the table of cases (web_cases.py) holds the ring, Tab,
     typing over a digit entered each way, Enter and Space to what the desktop does."""
@@ -508,6 +584,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     check_page(page)
     page.no_axe_violations("main window at the start")
     check_layout(page, layouts)
+    check_window_sizes(page, layouts)
     check_keys(page)
     check_menu_keys(page)
 
@@ -582,7 +659,7 @@ def play_desktop(page, url, layouts, screens, server, site):
     check_wide_view(page, url)
     check_fault_report(page)
     check_box_after_box(page)
-    check_new_version(page, site)
+    check_new_version(page, url, site)
     check_offline(page, server)
     page.click("Form1-M1")
     page.click("Form1-Exit1")
@@ -737,8 +814,9 @@ def cache_names(page):
         navigator.serviceWorker.ready.then(() => caches.keys()).then(done);""")
 
 
-def check_new_version(page, site):
-    """After one visit every file is cached; a changed page replaces that cache whole."""
+def check_new_version(page, url, site):
+    """After one visit every file is cached; a changed page fills a cache of its own, and once no
+    page of the old version is left, replaces the old cache whole."""
     files = re.search(r"^const FILES = (\[.*\]);$", (site / "sw.js").read_text(), re.M).group(1)
     page.wait(lambda: len(cache_names(page)) == 1, "no cache after the first visit")
     [old] = cache_names(page)
@@ -752,9 +830,26 @@ def check_new_version(page, site):
     (site / "rule.js").write_text((site / "rule.js").read_text() + "\n// the next version\n")
     worker = (site / "sw.js").read_text().replace(old, old + "-next")
     (site / "sw.js").write_text(worker)
-    page.open()
-    page.wait(lambda: cache_names(page) == [old + "-next"], "the new version's cache did not "
-              f"replace the old one: {cache_names(page)}", 30)
+    page.open()  # the worker looks for a new version: it installs, and waits while this page is open
+    page.wait(lambda: cache_names(page) == [old, old + "-next"] and installed(page, old + "-next"),
+              f"the new version did not fill a cache of its own: {cache_names(page)}", 30)
+    # No page of the old version left: its tab closed (a tab that went on to another address
+    # would keep it in the back-forward cache), the page opened again in an empty one. The
+    # browser lets go of a closed page a moment later; a page opened before that is still the
+    # old worker's, and the new one waits on: then that one is closed in turn.
+    driver = page.driver
+
+    def replaced():
+        old_tab = driver.current_window_handle
+        driver.switch_to.new_window("window" if page.browser.background_tab_hidden else "tab")
+        new_tab = driver.current_window_handle
+        driver.switch_to.window(old_tab)
+        driver.close()
+        driver.switch_to.window(new_tab)
+        page.open(url)
+        return cache_names(page) == [old + "-next"]
+    page.wait(replaced, "the new version's cache did not replace the old one once no page of it "
+              f"was left: {cache_names(page)}", 30)
     rule = page.js_async("""
         const done = arguments[arguments.length - 1];
         caches.open(arguments[0]).then((c) => c.match('rule.js')).then((r) => r.text()).then(done);
@@ -792,14 +887,339 @@ def play_refused(page, url, screens):
     check(page.enabled("Form1-Button1") and not page.enabled("Form1-Button2"),
           "a game whose score was not kept counts as won")
     check(len([r for r in page.rows() if r[0]]) == count - 1, "the unkept win added a row")
-    print(f"   won in {count}; the storage refused: {report['text']}")
+    # Lock On! again: the same boxes win again, "Bingo!" first, then the same report.
+    page.wait(lambda: page.focus() == "Form1-Button1", "the focus did not come back to Lock On!")
+    page.keys(Keys.SPACE)
+    page.wait(lambda: page.box(), "Lock On! again showed nothing")
+    check(page.box()["text"] == "Bingo!", f"Lock On! again says {page.box()['text']!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: (page.box() or {}).get("error"), "no error report after the second Bingo!")
+    check(page.box()["text"] == report["text"], f"the second report says {page.box()['text']!r}")
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the second error report did not close")
+    print(f"   won in {count}; the storage refused: {report['text']}; Lock On! again: the same")
+
+
+# The reloads phase.
+def check_reload_at_bingo(page, url):
+    """The page reloaded while "Bingo!" still shows, as a player who closes the tab once they
+    have won: the win is kept."""
+    page.open(url)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)  # to Lock On!
+
+    def reload_at_bingo(text):
+        if text == "Bingo!":
+            page.open()
+            return True
+        return False
+
+    count, _ = play_to_win(lambda guess: player(guess, reload_at_bingo))
+    check(page.box() is None and page.enabled("Form1-Button1"), "after the reload the page is not a new game")
+    check(page.settings_file() == f"[Best]\r\nScore={count}\r\n",
+          f"reloaded while Bingo! showed, the storage holds {page.settings_file()!r}")
+    shown = high_score(page)
+    check(shown == str(count), f"the high score window shows {shown}, not {count}")
+    page.keys(Keys.ESCAPE)
+    page.wait(lambda: not page.shown("Form2"), "Escape did not close the high score window")
+    print(f"   reloaded while Bingo! showed: the win in {count} kept")
+
+
+# What a test's version of the page adds to each of its modules, after the mark.
+VERSION_MARK = "\n// the test's version\n"
+
+
+def publish(site, name):
+    """A new version of the page on the server: the page and each of its modules say which
+    version they are (each module, as it runs, in an attribute of the document), and the worker's
+    cache is named after it. Returns the cache's name."""
+    page = site / "index.html"
+    page.write_text(re.sub(r'<html lang="ja"[^>]*>', f'<html lang="ja" data-version="{name}">',
+                           page.read_text(), count=1))
+    for module in site.glob("*.js"):
+        if module.name in ("sw.js", "kuromine-core.js"):  # not the page's own modules
+            continue
+        text = module.read_text().split(VERSION_MARK)[0]
+        module.write_text(text + VERSION_MARK + "document.documentElement.dataset.loaded = "
+                          f"`${{document.documentElement.dataset.loaded ?? ''}} {module.name}:{name}`;\n")
+    worker = (site / "sw.js").read_text()
+    cache = re.search(r"^const CACHE = '(.*?)(-v\d+)?';$", worker, re.M)
+    (site / "sw.js").write_text(worker.replace(cache.group(0),
+                                               f"const CACHE = '{cache.group(1)}-v{name}';"))
+    return f"{cache.group(1)}-v{name}"
+
+
+def check_version(page, site, *names):
+    """The page is one of the versions `names`, and every one of its modules is that version."""
+    modules = [m.name for m in site.glob("*.js") if m.name not in ("sw.js", "kuromine-core.js")]
+    page.wait(lambda: page.js("return document.documentElement.dataset.loaded?.split(' ')"
+                              ".filter(Boolean).length;") == len(modules), "the modules did not run")
+    version, loaded = page.js("const e = document.documentElement;"
+                              "return [e.dataset.version, e.dataset.loaded.trim().split(' ')];")
+    check(version in names and sorted(loaded) == sorted(f"{m}:{version}" for m in modules),
+          f"a load that should be version {' or '.join(names)}: the page is version {version}, "
+          f"its modules {sorted(loaded)}")
+    return version
+
+
+def installed(page, cache):
+    """Whether a worker has put the whole version into `cache`."""
+    return page.js_async("""
+        const [cache, done] = arguments;
+        caches.match('./', { cacheName: cache }).then((file) => done(!!file), () => done(false));
+        """, cache)
+
+
+def check_waiting_version(page, url, site):
+    """From a server that says Cache-Control: no-store: a reload while a new version's worker has
+    installed, or while it installs, finishes at once; the load after the install is the new
+    version, page and modules alike; a page opened before plays on."""
+    page.js_async("const done = arguments[arguments.length - 1];"
+                  "navigator.serviceWorker.ready.then(() => done());")
+    page.reload_within(20)
+    check(page.js("return !!navigator.serviceWorker.controller;"),
+          "after a reload the page is not the service worker's")
+    check_version(page, site, "1")
+    driver = page.driver
+    tab_a = driver.current_window_handle
+    open_second_page(page, url)
+    timings = []
+    update = ("const done = arguments[arguments.length - 1];"
+              "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(),"
+              " () => done());")
+
+    # A new version, its worker installed while both pages are open; then two reloads.
+    cache = publish(site, "2")
+    page.js_async(update)
+    page.wait(lambda: installed(page, cache), "the second version's worker did not install", 30)
+    for _ in range(2):
+        timings.append(page.reload_within(20))
+        check_version(page, site, "2")
+
+    # Another, and a reload at once, while its worker installs; then one after it has.
+    cache = publish(site, "3")
+    page.js("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {});")
+    timings.append(page.reload_within(20))
+    check_version(page, site, "2", "3")
+    page.wait(lambda: installed(page, cache), "the third version's worker did not install", 30)
+    timings.append(page.reload_within(20))
+    check_version(page, site, "3")
+
+    # The page opened first plays on: a game won.
+    driver.switch_to.window(tab_a)
+    player = KeyPlayer(page)
+    page.keys(Keys.ARROW_LEFT)
+    count, _ = play_to_win(player)
+    page.wait(lambda: page.enabled("Form1-Button2"), "the first page's win did not end")
+    print(f"   served with no-store: reloads while a new version's worker had installed or "
+          f"installed finished in {', '.join(f'{t:.1f}' for t in timings)} s; each load after "
+          f"an install is that version, page and modules; the page opened first won in {count}")
+
+
+# The zoom phase.
+# Each window's largest text and its texts' sizes in device pixels, and whether a text of its
+# controls is cut off (wider than its box) or the window wider than the page.
+ZOOMED = """
+const window_ = document.getElementById(arguments[0]);
+const controls = [...window_.querySelectorAll('.client > *, .panel > *, .caption h1, .caption h2')]
+  .filter((e) => e.getClientRects().length > 0);
+const sizes = controls.map((e) => parseFloat(getComputedStyle(e).fontSize) * devicePixelRatio);
+const cut = controls.filter((e) => e.scrollWidth > e.clientWidth + 1 && !e.matches('.grid'))
+  .map((e) => e.id || e.tagName);
+const box = window_.getBoundingClientRect();
+return {sizes, cut, outside: box.left < 0 || box.right > innerWidth + 0.5,
+        wide: document.documentElement.scrollWidth > innerWidth};"""
+
+
+def check_zoom(page, url):
+    """Browser zoom on a 1280 x 1024 screen, emulated as a viewport of 1280 x 1024 divided by the
+    zoom with the zoom as the device's pixel ratio (what zooming does to a page): every text
+    grows at least in proportion up to 200 %; at 400 % (320 px wide) no window is wider than the
+    page, and no control's text is cut off."""
+    driver = page.driver
+    found = {}
+    for zoom in (1, 2, 4):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1280 // zoom, "height": 1024 // zoom, "deviceScaleFactor": zoom,
+            "mobile": False})
+        page.open(url)
+        for window in ("Form1", "Form2", "AboutBox", "Form3"):
+            if window != "Form1":
+                page.js("document.getElementById(arguments[0]).show();", window)
+            found[zoom, window] = page.js(ZOOMED, window)
+            if window != "Form1":
+                page.js("document.getElementById(arguments[0]).close();", window)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    growth = {}
+    for window in ("Form1", "Form2", "AboutBox", "Form3"):
+        base = found[1, window]["sizes"]
+        for zoom in (2, 4):
+            ratios = [z / b for z, b in zip(found[zoom, window]["sizes"], base)]
+            growth[zoom, window] = min(ratios)
+        check(growth[2, window] >= 2 - 0.01, f"at 200 % the texts of {window} grow only "
+              f"{growth[2, window]:.2f} times")
+        at_400 = found[4, window]
+        check(not at_400["cut"] and not at_400["outside"] and not at_400["wide"],
+              f"at 400 % {window}: texts cut off {at_400['cut']}, outside the page "
+              f"{at_400['outside']}, the page wider than the screen {at_400['wide']}")
+    print("   zoom (emulated): the texts grow at 200 % by "
+          + ", ".join(f"{w} {growth[2, w]:.2f}" for w in ("Form1", "Form2", "AboutBox", "Form3"))
+          + "; at 400 % by "
+          + ", ".join(f"{w} {growth[4, w]:.2f}" for w in ("Form1", "Form2", "AboutBox", "Form3"))
+          + ", nothing cut off or wider than the page")
+
+
+# The forced-colours phase.
+# Each text shown inside an element: where it is, its colour and the colour behind it (the first
+# ground that is not transparent, from the element outwards). Texts kept for screen readers alone
+# (clipped to nothing) are not drawn.
+TEXTS = """
+const ground = (element) => {
+  for (let e = element; e; e = e.parentElement) {
+    const colour = getComputedStyle(e).backgroundColor;
+    if (colour !== 'transparent' && !/, 0\\)$/.test(colour)) {
+      return colour;
+    }
+  }
+  return 'none';
+};
+const texts = [];
+const walker = document.createTreeWalker(arguments[0], NodeFilter.SHOW_TEXT);
+while (walker.nextNode()) {
+  const text = walker.currentNode.nodeValue.trim();
+  const element = walker.currentNode.parentElement;
+  if (text && element.getClientRects().length > 0 && !element.closest('.hidden-text')
+      && getComputedStyle(element).visibility === 'visible') {
+    texts.push([element.id || element.tagName, text, getComputedStyle(element).color,
+                ground(element)]);
+  }
+}
+return texts;"""
+
+
+def check_forced_colours(page, url, screens):
+    """In forced colours (a contrast theme, emulated by Chromium): every text of every window in
+    another colour than what lies behind it; the focus, the selected digit and a disabled button
+    still seen."""
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "forced-colors", "value": "active"}]})
+    page.open(url)
+    check(page.js("return matchMedia('(forced-colors: active)').matches;"),
+          "the page is not in forced colours")
+
+    def readable(window, expected):
+        texts = page.js(TEXTS, page.driver.find_element(By.ID, window))
+        hidden = [t[:2] for t in texts if t[2] == t[3]]
+        check(not hidden, f"in forced colours these texts of {window} are in the colour behind "
+              f"them: {hidden}")
+        shown = {t[1] for t in texts}
+        check(expected <= shown, f"{window}'s texts read: {sorted(expected - shown)} not among "
+              f"them")
+        page.screenshot(window, screens and screens / f"forced-{window}.png")
+        return len(texts)
+
+    counts = [readable("Form1", {"くろみにぇ", "○…場所合致", "同じ数字は", "Lock On!"})]
+    for opener, item, window, expected in (
+            ("Form1-M1", "Form1-H1", "Form2", {"現在のハイスコア", "10000"}),
+            ("Form1-Help1", "Form1-R1", "Form3", {"やり方"}),
+            ("Form1-Help1", "Form1-About1", "AboutBox", {"クロミネ", "Version1.0.0.0"})):
+        page.click(opener)
+        page.click(item)
+        page.wait(lambda: page.shown(window) and (window != "Form2" or page.text("Form2-Label2")),
+                  f"{item} opened no window")
+        counts.append(readable(window, expected))
+        page.keys(Keys.ESCAPE)
+        page.wait(lambda: not page.shown(window), f"Escape did not close {window}")
+
+    # The focus ring, a digit selected from the keyboard, and Restart! disabled.
+    page.click("Form1-Edit1")
+    page.keys("5", Keys.ARROW_RIGHT, Keys.ARROW_LEFT)
+    page.wait(lambda: page.focus() == "Form1-Edit1" and page.selection("Form1-Edit1") == [0, 1],
+              "Left did not come back to the first box with its digit selected")
+    seen = page.js("""
+        const edit = document.getElementById('Form1-Edit1');
+        const box = getComputedStyle(edit);
+        const selected = getComputedStyle(edit, '::selection');
+        const restart = getComputedStyle(document.getElementById('Form1-Button2'));
+        const lockOn = getComputedStyle(document.getElementById('Form1-Button1'));
+        return {
+          focus: box.outlineStyle !== 'none' && box.outlineColor !== box.backgroundColor &&
+                 parseFloat(box.outlineWidth) >= 2,
+          selected: selected.color !== selected.backgroundColor &&
+                    selected.backgroundColor !== box.backgroundColor,
+          disabled: restart.color !== restart.backgroundColor && restart.color !== lockOn.color};
+        """)
+    check(all(seen.values()), f"in forced colours, seen or not: {seen}")
+    page.screenshot("Form1", screens and screens / "forced-selected.png")
+    # A message box: three boxes empty, the error report.
+    page.click("Form1-Button1")
+    page.wait(lambda: page.box(), "Lock On! with empty boxes showed no box")
+    counts.append(readable("MessageBox", {page.box()["text"], "OK"}))
+    page.keys(Keys.ENTER)
+    page.wait(lambda: page.box() is None, "the box did not close")
+    print(f"   in forced colours: the texts of the four windows and a message box "
+          f"({', '.join(map(str, counts))}) "
+          "each in another colour than their ground; the focus, a selected digit and a disabled "
+          "button seen")
+
+
+# Set in each document before its own scripts run: when (performance.now(), ms) the loading
+# notice first showed and the game began.
+WATCH_LOADING = """
+new MutationObserver(() => {
+  const loading = document.getElementById('loading');
+  const form = document.getElementById('Form1');
+  if (loading && !loading.hidden && !window.testNoticeShown) {
+    window.testNoticeShown = performance.now();
+  }
+  if (form && !form.hasAttribute('aria-busy') && !window.testBegun) {
+    window.testBegun = performance.now();
+  }
+}).observe(document, { subtree: true, childList: true, attributes: true });"""
+
+# The font parts the page has fetched, by file name.
+FONT_PARTS = """
+return performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+  .filter((path) => path.startsWith('/fonts/')).map((path) => path.slice(7)).sort();"""
+
+# The notice waits this long after boot.js has begun before it shows.
+NOTICE_DELAY_MS = 1000
 
 
 def check_loading(page, url):
-    """On a slow network the window shows at once, then the wait's progress until the game
-    begins; a module that cannot be fetched ends the wait with what to do."""
+    """A quick load shows no loading notice and fetches the fonts' first parts alone. On a slow
+    network the window shows at once, then the wait's progress until the game begins, with no
+    font part fetched for it; a module that cannot be fetched ends the wait with what to do."""
     driver = page.driver
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LOADING})
+    driver.get(url)
+    page.wait(lambda: page.js("return !!window.testBegun && document.fonts.status === 'loaded';"),
+              "the game did not begin")
+    # From when boot.js had arrived, before which its wait cannot have begun.
+    shown, begun = page.js("""
+        const boot = performance.getEntriesByName(new URL('boot.js', location).href)[0].responseEnd;
+        return [window.testNoticeShown ? window.testNoticeShown - boot : null,
+                window.testBegun - boot];""")
+    # A load slower than the notice's delay (a busy machine) shows it, but never sooner.
+    check(shown is None if begun < NOTICE_DELAY_MS else shown is None or shown >= NOTICE_DELAY_MS,
+          f"the game began {begun:.0f} ms after boot.js and the loading notice showed at "
+          f"{shown} ms")
+    parts = page.js(FONT_PARTS)
+    check(parts and all(part.endswith("-1.woff2") for part in parts),
+          f"the first frame fetched the font parts {parts}")
+    print(f"   a quick load: the game {begun:.0f} ms after boot.js, "
+          f"{'no notice' if shown is None else f'the notice at {shown:.0f} ms'}, "
+          f"the fonts' first parts alone ({', '.join(parts)})")
+
+    # The next load as a first visit again: no worker, nothing cached.
+    page.js_async("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.getRegistrations()
+          .then((all) => Promise.all(all.map((r) => r.unregister())))
+          .then(() => caches.keys()).then((names) => Promise.all(names.map((n) => caches.delete(n))))
+          .then(() => done());""")
     driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 400, "downloadThroughput": 200_000,
         "uploadThroughput": 100_000})
@@ -812,6 +1232,9 @@ def check_loading(page, url):
     page.wait(lambda: not page.shown("loading") and not page.js(
         "return document.getElementById('Form1').hasAttribute('aria-busy');"),
         "the game did not begin after a slow start", 60)
+    parts = page.js(FONT_PARTS)
+    check(all(part.endswith("-1.woff2") for part in parts),
+          f"the loading notice, then the game, fetched the font parts {parts}")
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*kuromine-core.wasm"]})
@@ -894,8 +1317,13 @@ def play_phone(page, url, screens):
 
 # The engines each phase runs in; where one does not, why, said in the output.
 PHASES = {"desktop": ("chromium", "firefox", "webkit"), "cases": ("chromium", "firefox", "webkit"),
+          "reloads": ("chromium", "firefox", "webkit"), "forced": ("chromium",), "zoom": ("chromium",),
           "refused": ("chromium", "firefox"), "phone": ("chromium",), "loading": ("chromium",)}
 NOT_RUN = {
+    "zoom": "it needs Chromium's emulation of a screen's size and pixel ratio (CDP); the other "
+            "engines lay out the same style sheet, their window sizes checked in the desktop phase",
+    "forced": "it needs Chromium's emulation of forced colours (CDP); the other engines draw the "
+              "same style sheet",
     "refused": "MiniBrowser has no setting that refuses a site's storage (IndexedDB opens in its "
                "private mode and with cookies refused); the page's answer to a refusal is "
                "checked in Chromium and Firefox ESR",
@@ -911,10 +1339,12 @@ def run_phase(engine, phase, args, axe, work):
     if phase == "cases":
         table = web_cases.read_table()
         web_cases.fix_answers(site, table)
+    if phase == "reloads":
+        publish(site, "1")
     screens = args.screens and args.screens / engine
     if screens:
         screens.mkdir(parents=True, exist_ok=True)
-    server = Server(site, STARTED)
+    server = Server(site, STARTED, no_store=phase == "reloads")
     try:
         options = {}
         if phase == "refused":
@@ -934,8 +1364,15 @@ def run_phase(engine, phase, args, axe, work):
                 print(f"   the {len(table['cases'])} cases of {web_cases.CASES.name} held")
             elif phase == "refused":
                 play_refused(page, server.url, screens)
+            elif phase == "reloads":
+                check_reload_at_bingo(page, server.url)
+                check_waiting_version(page, server.url, site)
             elif phase == "loading":
                 check_loading(page, server.url)
+            elif phase == "zoom":
+                check_zoom(page, server.url)
+            elif phase == "forced":
+                check_forced_colours(page, server.url, screens)
             else:
                 play_phone(page, server.url, screens)
         finally:

@@ -12,7 +12,7 @@ place of @STYLE@ the palette and the faces of look.json as custom properties (--
 control's box where the game starts it (a control's startGeometry, else its geometry; a window's
 clientSize, else its size), and its look as the layout declares it (face, pixelSize, underline,
 textColour or, where the page differs, pageTextColour, ground), all in design pixels times --u,
-the window's scale. The styles go inside the page, which then needs nothing more for its first
+the window's scale; in forced colours, a text in the window colour in the window's text colour. The styles go inside the page, which then needs nothing more for its first
 frame than its fonts; the page's content security policy names them by their digest
 (@STYLE_DIGEST@). An element's id is its window's name and its own, such as Form1-Edit1; a menu
 item's is its action's, such as Form1-H1. The ring of Left and Right a control declares
@@ -29,6 +29,11 @@ from pathlib import Path
 
 # The system's colours a layout may name besides look.json's: style.css maps them.
 SYSTEM_COLOURS = {"clWindow", "clWindowText"}
+
+# In forced colours (a contrast theme) the browser keeps the system's colours and draws every
+# other ground in the window colour: a text in the window colour would vanish on it, so there it
+# takes the window's text colour.
+FORCED_TEXT = {"clWindow": "clWindowText"}
 
 # look.json, read by main().
 LOOK = {}
@@ -112,6 +117,7 @@ class Window:
         self.boxes = []  # (id, x, y, w, h, sized to its text), for the layout's styles
         self.cells = {}  # grid id: (column width, row height)
         self.looks = []  # (id, rules), for the layout's styles
+        self.forced = {}  # id: text colour, in forced colours
 
     def id(self, name):
         return f"{self.name}-{name}"
@@ -144,6 +150,8 @@ class Window:
                   or self.named(widget, "textColour", colours))
         if colour:
             rules.append(f"color: var(--{colour})")
+            if colour in FORCED_TEXT:
+                self.forced[ident] = FORCED_TEXT[colour]
         ground = self.named(widget, "ground", colours)
         if ground:
             rules.append(f"background: var(--{ground})")
@@ -291,6 +299,9 @@ class Window:
             rules.append(f"#{ident} {{ --column-width: {column}; --row-height: {row}; }}")
         for ident, look in self.looks:
             rules.append(f"#{ident} {{ {'; '.join(look)}; }}")
+        for colour in sorted(set(self.forced.values())):
+            texts = ", ".join(f"#{i}" for i, c in self.forced.items() if c == colour)
+            rules.append(f"@media (forced-colors: active) {{ {texts} {{ color: var(--{colour}); }} }}")
         return "\n".join(rules)
 
 

@@ -1,12 +1,13 @@
 // The page's entry. The windows are drawn from the page itself; its scripts and the rules load
 // only once that first frame is on the screen, so that even a slow network shows the game at
-// once. A wait of more than a moment shows its progress, and a failure says what to do.
+// once. A wait of more than a second shows its progress (a shorter one would only flash it), and
+// a failure says what to do.
 
 /** @param {string} id */
 const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
 const loading = element('loading');
-const shown = setTimeout(() => { loading.hidden = false; }, 400);
+const shown = setTimeout(() => { loading.hidden = false; }, 1000);
 
 requestAnimationFrame(() => setTimeout(() => {
   import('./app.js').then((app) => app.started).then(() => {

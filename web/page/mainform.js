@@ -23,6 +23,15 @@ function control(id) {
   return found;
 }
 
+/**
+ * How a promise failed, once it has settled; undefined when it did not.
+ * @param {Promise<unknown>} promise
+ * @returns {Promise<{ failure: unknown } | undefined>}
+ */
+function failureOf(promise) {
+  return promise.then(() => undefined, (failure) => ({ failure }));
+}
+
 export class TForm1 {
   /**
    * @param {Promise<Core>} loadingCore the rules, still loading
@@ -129,12 +138,22 @@ export class TForm1 {
   async Button1Click() {
     const { core, store } = this.game;
     const { answer, text } = core.lockOn(this.Boxes.map((box) => box.value));
+    // A win is recorded before "Bingo!" shows, where the desktop records it once the box is
+    // closed: a page, unlike the desktop's modal box, can be reloaded or closed while the box
+    // shows, and players close it once they have won. A write that failed is reported after the
+    // box, as on the desktop, and the game stays as it was, so that Lock On! repeats the win.
+    const unrecorded = answer === Answer.WON ? await failureOf(store.RecordWin()) : undefined;
     await ShowMessage(text);
     if (answer === Answer.DUPLICATE) {
       return;
     }
     if (answer === Answer.WON) {
-      await store.RecordWin();
+      if (unrecorded) {
+        // The key that closed the box is still being handled (Enter presses a button as its
+        // keypress ends): a report shown now would be pressed by it too, and close unseen.
+        await new Promise((next) => setTimeout(next));
+        throw unrecorded.failure;
+      }
       setEnabled(this.Button2, true);
       setEnabled(this.Button1, false);
     }
