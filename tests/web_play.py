@@ -1001,7 +1001,18 @@ def check_waiting_version(page, url, site):
     page.js("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {});")
     timings.append(page.reload_within(20))
     check_version(page, site, "2", "3")
-    page.wait(lambda: installed(page, cache), "the third version's worker did not install", 30)
+    # A reload can cut short the update its page began (WebKit drops the job with the page); the
+    # next update check, as a later load makes, installs the version then.
+    asked = [time.monotonic()]
+
+    def third_installed():
+        if installed(page, cache):
+            return True
+        if time.monotonic() - asked[0] > 3:
+            page.js_async(update)
+            asked[0] = time.monotonic()
+        return False
+    page.wait(third_installed, "the third version's worker did not install", 30)
     timings.append(page.reload_within(20))
     check_version(page, site, "3")
 

@@ -6,17 +6,18 @@ accessible name, becomes an element of the page.
 Usage: make-page.py <index.html.in> <out folder> <version> <look.json> <style.css>... --
        <layout.ui>...
 
-Writes <out folder>/index.html: the template with the windows in place of @WINDOWS@, and in
-place of @STYLE@ the palette and the faces of look.json as custom properties (--clGreen,
---gothic, ...), the style sheets given, then the layout's: each window's client size and each
-control's box where the game starts it (a control's startGeometry, else its geometry; a window's
-clientSize, else its size), and its look as the layout declares it (face, pixelSize, underline,
-textColour or, where the page differs, pageTextColour, ground), all in design pixels times --u,
-the window's scale; in forced colours, a text in the window colour in the window's text colour. The styles go inside the page, which then needs nothing more for its first
-frame than its fonts; the page's content security policy names them by their digest
-(@STYLE_DIGEST@). An element's id is its window's name and its own, such as Form1-Edit1; a menu
-item's is its action's, such as Form1-H1. The ring of Left and Right a control declares
-(focusLeft, focusRight) becomes its data-focus-left and data-focus-right, the ids of the next.
+Writes <out folder>/index.html: the template with the windows in place of @WINDOWS@, and in place
+of @STYLE@ the palette and the faces of look.json as custom properties (--clGreen, --gothic, ...),
+the style sheets given, then the layout's: each window's client size and each control's box where
+the game starts it (a control's startGeometry, else its geometry; a window's clientSize, else its
+size), and its look as the layout declares it (face, pixelSize, underline, textColour or, where the
+page differs, pageTextColour, ground), all in design pixels times --u, the window's scale; in
+forced colours, a text in the window colour in the window's text colour. The styles go inside the
+page, which then needs nothing more for its first frame than its fonts; the page's content security
+policy names them by their digest (@STYLE_DIGEST@). An element's id is its window's name and its
+own, such as Form1-Edit1; a menu item's is its action's, such as Form1-H1. The ring of Left and
+Right a control declares (focusLeft, focusRight) becomes its data-focus-left and data-focus-right,
+the ids of the next.
 """
 
 import base64

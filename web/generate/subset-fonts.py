@@ -4,15 +4,15 @@ to bring along, and writes the @font-face rules that load them.
 
 Usage: subset-fonts.py <out folder> <gothic.ttf> <round.ttf> <first file>... -- <file>...
 
-The characters are those of every file given, and printable ASCII (what a player types into a
-box) and the full-width digits. Each font is cut into two parts: the texts of the files before
-"--" (the main window's layout, the page's frame beyond ASCII, and of the page itself its loading
-notice, which shows while only the first part may be there) and the digits, which the first frame
-needs, and all the others, which the browser fetches only once a character of theirs is shown. IPA P Gothic's licence lets a changed copy be
-passed on only under another name, so the gothic becomes KuromineGothic
-(kuromine-gothic-1.woff2, -2.woff2); Motoya L Maru keeps its name and says it was cut down
-(motoya-lmaru-1.woff2, -2.woff2). Writes fonts.css and, for the licence's sake, the characters
-to characters.txt.
+The characters are those of every file given, and printable ASCII (what a player types into a box)
+and the full-width digits. Each font is cut into two parts: the texts of the files before "--" (the
+main window's layout, the page's frame beyond ASCII, and of the page itself its loading notice,
+which shows while only the first part may be there) and the digits, which the first frame needs,
+and all the others, which the browser fetches only once a character of theirs is shown. IPA P
+Gothic's licence lets a changed copy be passed on only under another name, so the gothic becomes
+KuromineGothic (kuromine-gothic-1.woff2, -2.woff2); Motoya L Maru keeps its name and says it was
+cut down (motoya-lmaru-1.woff2, -2.woff2). Writes fonts.css and, for the licence's sake, the
+characters to characters.txt.
 """
 
 import html
