@@ -88,8 +88,8 @@ sed -n 's/^# \(pass\|fail\) /   \1: /p' "$WEB_BUILD_DIR/web_core.log"
 step_done
 
 step "In Chromium, Firefox ESR and WebKitGTK: keys, the mouse, a win, the score kept, the" \
-    "windows, accessibility, offline, the table of player cases, storage refused; in Chromium" \
-    "a phone and a slow network"
+    "windows, accessibility, offline, the table of player cases, reloads and new versions," \
+    "storage refused; in Chromium forced colours, zoom, a phone and the loading"
 rm -rf "$WEB_BUILD_DIR/screens"
 /usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
     --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"
