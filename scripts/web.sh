@@ -89,7 +89,8 @@ step_done
 
 step "The page played in three engines (Chromium, Firefox ESR, WebKitGTK): keys, the mouse, a" \
     "win, the score kept, the windows, accessibility, offline, the table of player cases," \
-    "storage refused; in Chromium a phone and a slow network"
+    "reloads and new versions, storage refused; in Chromium forced colours, zoom, a phone and" \
+    "the loading"
 rm -rf "$WEB_BUILD_DIR/screens"
 /usr/bin/python3 "$ROOT/tests/web_play.py" --site "$SITE" --layouts "$ROOT/resources" \
     --axe "$TOOLS/axe-core/axe.min.js" --screens "$WEB_BUILD_DIR/screens"
