@@ -144,12 +144,13 @@ class Page:
                                   "return !!f && !f.hasAttribute('aria-busy');"),
                   "the game did not begin", 60)
 
-    def reload_within(self, seconds):
+    def reload_within(self, seconds, reload="setTimeout(() => location.reload());"):
         """A player's reload (the page's own location.reload(), which no engine's driver waits
-        on), and the time until the game has begun; past `seconds` the test fails."""
+        on, run by the script `reload`), and the time until the game has begun; past `seconds`
+        the test fails."""
         started = time.monotonic()
         self.driver.set_page_load_timeout(limit(seconds))
-        self.js("window.testReloading = true; setTimeout(() => location.reload());")
+        self.js("window.testReloading = true;" + reload)
 
         def begun():
             try:
@@ -984,35 +985,27 @@ def check_waiting_version(page, url, site):
     tab_a = driver.current_window_handle
     open_second_page(page, url)
     timings = []
-    update = ("const done = arguments[arguments.length - 1];"
-              "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(),"
-              " () => done());")
 
     # A new version, its worker installed while both pages are open; then two reloads.
     cache = publish(site, "2")
-    page.js_async(update)
+    page.js_async("const done = arguments[arguments.length - 1];"
+                  "navigator.serviceWorker.getRegistration().then((r) => r.update())"
+                  ".then(() => done(), () => done());")
     page.wait(lambda: installed(page, cache), "the second version's worker did not install", 30)
     for _ in range(2):
         timings.append(page.reload_within(20))
         check_version(page, site, "2")
 
-    # Another, and a reload at once, while its worker installs; then one after it has.
+    # Another, and a reload as its worker begins to install; then one after it has. The reload
+    # waits for the new worker: one that cuts short the update's fetch of the worker's script
+    # leaves WebKit's update job waiting for good on the page gone, and every later update of
+    # the registration queued behind it.
     cache = publish(site, "3")
-    page.js("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {});")
-    timings.append(page.reload_within(20))
+    timings.append(page.reload_within(20, "navigator.serviceWorker.getRegistration().then((r) => {"
+                                          " r.addEventListener('updatefound', () => location.reload(),"
+                                          " { once: true }); return r.update(); });"))
     check_version(page, site, "2", "3")
-    # A reload can cut short the update its page began (WebKit drops the job with the page); the
-    # next update check, as a later load makes, installs the version then.
-    asked = [time.monotonic()]
-
-    def third_installed():
-        if installed(page, cache):
-            return True
-        if time.monotonic() - asked[0] > 3:
-            page.js_async(update)
-            asked[0] = time.monotonic()
-        return False
-    page.wait(third_installed, "the third version's worker did not install", 30)
+    page.wait(lambda: installed(page, cache), "the third version's worker did not install", 30)
     timings.append(page.reload_within(20))
     check_version(page, site, "3")
 
