@@ -1,13 +1,6 @@
-#include "ui/HelpDesk.h"
-#include "ui/hiscore.h"
-#include "ui/mainform.h"
-#include "ui/program.h"
-#include "ui/rule.h"
-
-#include "files.h"
 #include "gamewindow.h"
 #include "messageboxes.h"
-#include "windowtest.h"
+#include "startedprogram.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,18 +10,10 @@ using namespace kuromine;
 
 namespace {
 
-// The program's own start-up (ui/program), with the answer 3861 and the settings file in a
-// temporary folder; its main window shown, as main() shows it.
-struct Started {
-    Started() : program(settingsFile.name(), cycling({3, 8, 6, 1})) { Form1.show(); }
+// The program started with the answer 3861 and no settings file yet.
+struct Started : StartedProgram {
+    Started() : StartedProgram({}, cycling({3, 8, 6, 1})) {}
     void choose(const QString &item) { control<QAction>(&Form1, item)->trigger(); }
-
-    SettingsFile settingsFile;
-    kuromine::Program program;
-    TForm1 &Form1 = *program.Form1;
-    TForm2 &Form2 = *program.Form2;
-    TAboutBox &AboutBox = *program.AboutBox;
-    TForm3 &Form3 = *program.Form3;
 };
 
 } // namespace

@@ -3,15 +3,8 @@
 // keys, clicks and pastes, every message box read and closed as a player closes it. The page
 // runs the same table (tests/web_cases.py); docs/testing.md describes its notation.
 
-#include "ui/HelpDesk.h"
-#include "ui/hiscore.h"
-#include "ui/mainform.h"
-#include "ui/program.h"
-#include "ui/rule.h"
-
-#include "files.h"
 #include "gamewindow.h"
-#include "windowtest.h"
+#include "startedprogram.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -67,15 +60,10 @@ const Table &table()
     return read;
 }
 
-// The program's own start-up (ui/program), as app/main.cpp runs it: the four windows, the
-// menu's windows handed to the main window; with the table's answers and a settings file of
-// their own.
-struct Program {
-    explicit Program(const QByteArray &settings)
-        : settingsFile(settings), program(settingsFile.name(), cycling(table().digits))
+// The program started with the table's answers.
+struct Program : StartedProgram {
+    explicit Program(const QByteArray &settings) : StartedProgram(settings, cycling(table().digits))
     {
-        Form1.show();
-        activate(Form1);
     }
 
     QWidget *window(const QString &name)
@@ -83,13 +71,6 @@ struct Program {
         const QList<QWidget *> windows{&Form1, &Form2, &AboutBox, &Form3};
         return windows.value(kWindows.indexOf(name));
     }
-
-    SettingsFile settingsFile;
-    kuromine::Program program;
-    TForm1 &Form1 = *program.Form1;
-    TForm2 &Form2 = *program.Form2;
-    TAboutBox &AboutBox = *program.AboutBox;
-    TForm3 &Form3 = *program.Form3;
 };
 
 // One step of a case, and where it comes from for a failure's message.
