@@ -138,7 +138,15 @@ class Engine:
 
     def quit(self):
         """Closes the browser, then ends by their PIDs whatever of it is left."""
-        raise NotImplementedError
+        try:
+            self.driver.quit()
+            self.closed()
+        finally:
+            self.kill()
+
+    def closed(self):
+        """After WebDriver's Quit: waits for the driver to end (its service stopped)."""
+        self.service.stop()
 
     def kill(self):
         """Ends the browser, its driver and what they started, by their PIDs."""
@@ -187,13 +195,6 @@ class Chromium(Engine):
         except BaseException:
             self.kill()
             raise
-
-    def quit(self):
-        try:
-            self.driver.quit()
-            self.service.stop()
-        finally:
-            self.kill()
 
     def kill(self):
         """Ends whatever is left of ChromeDriver's process group (the browser's helpers)."""
@@ -360,12 +361,8 @@ class Firefox(Engine):
             self.kill()
             raise
 
-    def quit(self):
-        try:
-            self.driver.quit()  # Marionette:Quit: Firefox closes its windows and ends
-            self.process.wait(30)
-        finally:
-            self.kill()
+    def closed(self):
+        self.process.wait(30)  # Marionette:Quit: Firefox closes its windows and ends
 
     def kill(self):
         if self.link:
@@ -429,13 +426,6 @@ class WebKit(Engine):
         except BaseException:
             self.kill()
             raise
-
-    def quit(self):
-        try:
-            self.driver.quit()
-            self.service.stop()
-        finally:
-            self.kill()
 
     def kill(self):
         end_group(getattr(self.service, "process", None))
